@@ -1,0 +1,13 @@
+#include "Globals.h"
+
+#include "PlatformHooks.h"
+#include "clsSettings.h"
+
+bool CommandLineMode = false;
+DialogResultSlots gDialogResult;
+
+void ResetServiceGlobals() {
+    CommandLineMode = false;
+    gDialogResult = {};
+    gSettings.reset();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text routines shared by every layer. Strings hold single-byte Windows-1252
+// characters exactly as the files store them.
+
+// Trims spaces from both ends of text (storing the result back), then returns the
+// part before the first NUL, trimmed again.
+std::string TrimNulString(std::string& text);
+
+// Removes leading and trailing spaces.
+std::string TrimSpaces(std::string_view text);
+
+// Upper-cases ASCII letters; other bytes are kept.
+std::string ToUpperAscii(std::string_view text);
+
+// Compares two texts without regard to the case of ASCII letters.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// The part of a path after its last separator (backslash or slash). The last
+// character is never taken as the separator, so "C:\dir\" gives "dir\".
+std::string GetFileNamePart(const std::string& path);
+
+// The number with which a text begins: leading blanks skipped, optional sign,
+// digits, decimal point, exponent. 0 when the text does not begin with a number.
+double LeadingNumber(std::string_view text);
+
+// Rounds to the nearest whole number, halves to the even one.
+long long RoundHalfEven(double value);

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "StringRoutines.h"
+
+namespace {
+TEST(StringRoutines, TrimNulString) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"  Parts\0xyz  "s, "Parts"},
+        {"Stock\0"s + std::string(26, ' '), "Stock"},
+        {"\0"s + std::string(49, ' '), ""},
+        {"  plain  ", "plain"},
+        {" a b \0 c"s, "a b"},
+        {"", ""},
+    };
+    for (const auto& [input, expected] : cases) {
+        std::string argument = input;
+        EXPECT_EQ(TrimNulString(argument), expected);
+        EXPECT_EQ(argument, TrimSpaces(input));  // the argument is trimmed in place
+    }
+}
+
+TEST(StringRoutines, GetFileNamePart) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\dir\\file.vlx", "file.vlx"},
+        {"file.vlx", "file.vlx"},
+        {"C:\\dir\\", "dir\\"},
+        {"/home/u/file.vlx", "file.vlx"},
+        {"\\", "\\"},
+        {"", ""},
+    };
+    for (const auto& [path, part] : cases) EXPECT_EQ(GetFileNamePart(path), part) << path;
+}
+
+TEST(StringRoutines, LeadingNumberAndRounding) {
+    const std::pair<const char*, double> cases[] = {
+        {"  42abc", 42}, {"-3.5", -3.5}, {"1e3x", 1000}, {"1e", 1}, {".5", 0.5},
+        {"abc", 0},      {"", 0},        {"+7", 7},      {"-", 0},  {"12.", 12},
+    };
+    for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(LeadingNumber(text), value) << text;
+    EXPECT_EQ(RoundHalfEven(2.5), 2);
+    EXPECT_EQ(RoundHalfEven(3.5), 4);
+    EXPECT_EQ(RoundHalfEven(-2.5), -2);
+    EXPECT_EQ(RoundHalfEven(2.6), 3);
+}
+
+TEST(StringRoutines, CaseFolding) {
+    EXPECT_TRUE(EqualsNoCase("Log Errors", "LOG errors"));
+    EXPECT_FALSE(EqualsNoCase("Log Errors", "Log Error"));
+    EXPECT_EQ(ToUpperAscii("a\xe9z"), "A\xe9Z");  // only ASCII letters change
+}
+}  // namespace
