@@ -5,8 +5,8 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  build-essential cmake ninja-build
+  libgtest-dev libbenchmark-dev
   clang libclang-rt-dev clang-format
 )
 
