@@ -1,0 +1,519 @@
+#include "clsDatabase.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include "AtomicFile.h"
+#include "ByteStream.h"
+#include "ComRoutines.h"
+#include "FileDialogs.h"
+#include "Globals.h"
+#include "ItemStore.h"
+#include "Messages.h"
+#include "PlatformHooks.h"
+#include "StringRoutines.h"
+#include "TargetApps.h"
+#include "VellixError.h"
+
+LazyGlobal<clsDatabase> gDatabase;
+
+namespace {
+
+// Byte positions inside DatabaseHeader, which starts at file offset 32.
+constexpr size_t kAttributesAt = 0;
+constexpr size_t kVersionAt = 2;
+constexpr size_t kCreationDateAt = 4;
+constexpr size_t kModificationDateAt = 8;
+constexpr size_t kTypeAt = 28;
+constexpr size_t kCreatorAt = 32;
+constexpr size_t kRecordCountAt = 44;
+
+constexpr size_t kRecordEntrySize = 8;
+// The format number and item count that open the item directory.
+constexpr size_t kDirectoryHeadSize = 4;
+constexpr size_t kDirectoryEntrySize = 4;
+// Header, the entry of record 0 and the head of the directory: the part of
+// the file that does not grow with the items.
+constexpr int64_t kFixedFileSize = 78 + 8 + 4;
+
+// Long operations move the progress bar a few hundred times at most, whatever
+// the number of items, and always hide it again.
+class ProgressReporter {
+  public:
+    ProgressReporter(bool show, size_t total)
+        : show_(show),
+          total_(std::max<size_t>(total, 1)),
+          step_(std::max<size_t>(total / 250, 1)) {}
+    ~ProgressReporter() {
+        if (!show_) return;
+        try {
+            Platform().EndProgress();
+        } catch (...) {
+            // A progress bar that cannot be hidden must not turn a finished
+            // operation into a failed one.
+        }
+    }
+    ProgressReporter(const ProgressReporter&) = delete;
+    ProgressReporter& operator=(const ProgressReporter&) = delete;
+
+    void Update(size_t done) {
+        if (show_ && done % step_ == 0) {
+            Platform().ShowProgress(static_cast<double>(done) / static_cast<double>(total_) *
+                                    1000.0);
+        }
+    }
+
+  private:
+    bool show_;
+    size_t total_;
+    size_t step_;
+};
+
+uint32_t GetU32BE(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 |
+           uint32_t(bytes[3]);
+}
+
+void PutU16BE(uint8_t* bytes, uint16_t value) {
+    bytes[0] = static_cast<uint8_t>(value >> 8);
+    bytes[1] = static_cast<uint8_t>(value & 0xff);
+}
+
+void PutU32BE(uint8_t* bytes, uint32_t value) {
+    PutU16BE(bytes, static_cast<uint16_t>(value >> 16));
+    PutU16BE(bytes + 2, static_cast<uint16_t>(value & 0xffff));
+}
+
+// Type and creator are exactly four characters: shorter values are padded
+// with spaces, longer ones cut.
+void PutFourChars(uint8_t* bytes, const std::string& text) {
+    for (size_t i = 0; i < 4; ++i) {
+        bytes[i] = i < text.size() ? static_cast<uint8_t>(text[i]) : uint8_t{' '};
+    }
+}
+
+bool IsKnownKind(int16_t kind) {
+    return kind >= kKindList && kind <= kKindStock;
+}
+
+std::string ItemContext(const std::string& where, size_t index, const std::string& name) {
+    return where + ": item " + std::to_string(index) + " (\"" + name + "\")";
+}
+
+// The text of a fixed-width name field, as TrimNulString gives it: the part
+// before the first NUL without the spaces around it, taken without copying the
+// field first. A field that another program filled up without a NUL holds one
+// character more than the field can give back when written, so the name is cut
+// to what it can hold: then saving it again gives the same bytes.
+std::string_view NameFromField(std::string_view field) {
+    field = field.substr(0, std::min(field.find('\0'), field.size() - 1));
+    const size_t first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
+// The whole file in one read.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    std::string_view View() const { return {data.get(), size}; }
+};
+
+FileBytes ReadWholeFile(const std::string& path) {
+    std::error_code error;
+    uintmax_t length = std::filesystem::file_size(path, error);
+    if (error) throw VellixError("Cannot read " + path + ": " + error.message() + ".");
+    // Record offsets are 32-bit: nothing beyond 4 GB can belong to a database.
+    if (length > std::numeric_limits<uint32_t>::max()) {
+        throw VellixError(path + ": the file is too large to be a Palm database.");
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throw VellixError("Cannot read " + path + ": " + std::strerror(errno) + ".");
+    FileBytes bytes;
+    bytes.size = static_cast<size_t>(length);
+    // Not value-initialised: the read overwrites every byte, and clearing tens
+    // of megabytes first would cost as much as the read.
+    bytes.data.reset(new char[std::max<size_t>(bytes.size, 1)]);
+    size_t got = bytes.size == 0 ? 0 : std::fread(bytes.data.get(), 1, bytes.size, file);
+    int readError = errno;
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) throw VellixError("Cannot read " + path + ": " + std::strerror(readError) + ".");
+    // A file that shrank since its size was taken is read as far as it goes.
+    bytes.size = got;
+    return bytes;
+}
+
+}  // namespace
+
+clsDatabase::clsDatabase() {
+    // The error log lives beside the open database.
+    SetDatabaseNameSource(
+        [] { return gDatabase.exists() ? gDatabase->GetFileName() : std::string(); });
+}
+
+void clsDatabase::SetFileName(const std::string& FileName) {
+    std::string trimmed = TrimSpaces(FileName);
+    strFileName = trimmed.empty() ? std::string() : GetLongFileName(trimmed);
+}
+
+std::string clsDatabase::GetFileName() const {
+    return TrimSpaces(strFileName);
+}
+
+bool clsDatabase::OpenDatabase(bool showProgress) {
+    std::string name = GetFileName();
+    if (name.empty()) {
+        std::string chosen = OpenFileDialog("Select a Palm Database:", "", "", 0, 1);
+        if (chosen.empty()) return false;
+        if (!FileExists(chosen)) {
+            Platform().ShowMessage(chosen + " not found.  Please try a different file.",
+                                   "Vellix Tools", MessageButtons::OKCancel);
+            return false;
+        }
+        // The chosen name becomes the stored one only once the file was read,
+        // so a refused file leaves the open database as it was, name and all.
+        name = GetLongFileName(chosen);
+    }
+    if (!FileExists(name)) {
+        Platform().ShowMessage("File : " + name + " not found.", kAppTitle, MessageButtons::OK);
+        return false;
+    }
+    try {
+        FileBytes bytes = ReadWholeFile(name);
+        LoadDatabaseImage(bytes.View(), name, showProgress && screenDisplayFlag);
+    } catch (const std::bad_alloc&) {
+        ReportMessage("There is not enough memory to open " + name +
+                      ".\r\nThe file was not opened.");
+        return false;
+    } catch (const std::exception& error) {
+        ReportMessage(std::string(error.what()) + "\r\nThe file was not opened.");
+        return false;
+    }
+    return true;
+}
+
+void clsDatabase::LoadDatabaseImage(std::string_view bytes, const std::string& fileName,
+                                    bool showProgress) {
+    const std::string where = fileName.empty() ? std::string("The database") : fileName;
+    ByteReader file(bytes, where);
+    if (bytes.size() < kHeaderSize) {
+        file.Fail("the file holds " + std::to_string(bytes.size()) +
+                  " bytes, fewer than the 78 of a Palm database header");
+    }
+    if (bytes.size() > std::numeric_limits<uint32_t>::max()) {
+        file.Fail("the file is too large to be a Palm database");
+    }
+
+    std::string palmName(NameFromField(file.Bytes(kNameFieldSize)));
+    std::array<uint8_t, kHeaderSize - kNameFieldSize> header{};
+    std::memcpy(header.data(), file.Bytes(header.size()).data(), header.size());
+
+    // The record count is unsigned: 32767 items make 32768 records.
+    const size_t recordCount = size_t(header[kRecordCountAt]) << 8 | header[kRecordCountAt + 1];
+    if (recordCount < 2) {
+        file.Fail("the header counts " + std::to_string(recordCount) + " record" +
+                  (recordCount == 1 ? "" : "s") +
+                  "; a Vellix database has its item directory and at least one item");
+    }
+    const size_t itemCount = recordCount - 1;
+    if (itemCount > static_cast<size_t>(kMaxItemCount)) {
+        file.Fail("the header counts " + std::to_string(itemCount) + " items; at most " +
+                  std::to_string(kMaxItemCount) + " are possible");
+    }
+    const size_t recordListEnd = kHeaderSize + kRecordEntrySize * recordCount;
+    if (recordListEnd > bytes.size()) {
+        file.Fail("the record list of " + std::to_string(recordCount) +
+                  " records runs past the end");
+    }
+
+    // Each record runs from its offset to the next record's offset, the last
+    // one to the end of the file.
+    std::vector<RecordEntry> recordList(recordCount);
+    std::vector<size_t> offsets(recordCount + 1);
+    for (size_t r = 0; r < recordCount; ++r) {
+        std::memcpy(recordList[r].bytes.data(), file.Bytes(kRecordEntrySize).data(),
+                    kRecordEntrySize);
+        offsets[r] = GetU32BE(recordList[r].bytes.data());
+        size_t earliest = r == 0 ? recordListEnd : offsets[r - 1];
+        if (offsets[r] < earliest) {
+            file.Fail("record " + std::to_string(r) + " starts at offset " +
+                      std::to_string(offsets[r]) +
+                      (r == 0 ? std::string(", inside the record list")
+                              : ", before record " + std::to_string(r - 1)));
+        }
+        if (offsets[r] > bytes.size()) {
+            file.Fail("record " + std::to_string(r) + " starts at offset " +
+                      std::to_string(offsets[r]) + ", past the end of the file (" +
+                      std::to_string(bytes.size()) + " bytes)");
+        }
+    }
+    offsets[recordCount] = bytes.size();
+    auto recordBytes = [&](size_t r) {
+        return bytes.substr(offsets[r], offsets[r + 1] - offsets[r]);
+    };
+
+    ByteReader directory(recordBytes(0), where + ": item directory");
+    if (directory.Size() < kDirectoryHeadSize + kDirectoryEntrySize * itemCount) {
+        directory.Fail("it holds " + std::to_string(directory.Size()) + " bytes, too few for " +
+                       std::to_string(itemCount) + " items");
+    }
+    // The format number and the directory's own count are not used: the
+    // header's record count rules.
+    directory.Skip(kDirectoryHeadSize);
+
+    ProgressReporter progress(showProgress, recordCount);
+    std::vector<std::unique_ptr<clsVellixItem>> items;
+    items.reserve(itemCount);
+    for (size_t i = 0; i < itemCount; ++i) {
+        const int16_t kind = directory.I16BE();
+        // The only little-endian field of the file.
+        const int16_t recordNum = static_cast<int16_t>(directory.U16LE());
+
+        std::string_view record = recordBytes(i + 1);
+        if (record.size() < kItemNameFieldSize) {
+            throw VellixError(where + ": item " + std::to_string(i) + ": its record holds " +
+                              std::to_string(record.size()) +
+                              " bytes, too few for the 50-byte name.");
+        }
+        auto item = std::make_unique<clsVellixItem>();
+        item->Name = NameFromField(record.substr(0, kItemNameFieldSize));
+        item->RecordNum = recordNum;
+        if (!IsKnownKind(kind)) {
+            throw VellixError(ItemContext(where, i, item->Name) +
+                              ": the item directory gives the unknown kind " +
+                              std::to_string(kind) + ".");
+        }
+        item->SetType(kind);
+        // The reader gets a short context, which needs no allocation; the
+        // full one, with the file and the item's name, is made only for an error.
+        const std::string shortContext = "item " + std::to_string(i);
+        ByteReader in(record, shortContext);
+        try {
+            item->ReadInItem(in, kItemNameFieldSize);
+        } catch (const VellixError& error) {
+            std::string_view detail = error.what();
+            if (detail.starts_with(shortContext)) detail.remove_prefix(shortContext.size());
+            throw VellixError(ItemContext(where, i, item->Name) +
+                              (detail.starts_with(":") ? "" : ": ") + std::string(detail));
+        }
+        items.push_back(std::move(item));
+        progress.Update(i);
+    }
+
+    // Nothing below may fail halfway: the database changes all at once or not at all.
+    std::string longName = fileName.empty() ? std::string() : GetLongFileName(fileName);
+    InfoItems.swap(items);
+    DatabaseHeader = header;
+    RecordList.swap(recordList);
+    InfoPalmName.swap(palmName);
+    strFileName.swap(longName);
+    // Only the first row of the target application table is offered for a
+    // database read from a file (as in the target application dialog), so
+    // whatever type and creator the file carries, it is written back with row 0.
+    TargetApp = 0;
+    fileDirtyFlag = false;
+    // The items dropped here are those of the previous database.
+}
+
+int64_t clsDatabase::CalcDBSize() const {
+    int64_t size = kFixedFileSize;
+    for (const auto& item : InfoItems) size += item->GetItemSize();
+    return size;
+}
+
+std::string clsDatabase::BuildDatabaseImage(bool showProgress) {
+    const std::string where = GetFileName().empty() ? std::string("The database") : GetFileName();
+    const size_t itemCount = InfoItems.size();
+    if (itemCount == 0) throw VellixError(where + ": the database holds no items.");
+    if (itemCount > static_cast<size_t>(kMaxItemCount)) {
+        throw VellixError(where + ": the database holds " + std::to_string(itemCount) +
+                          " items; at most " + std::to_string(kMaxItemCount) + " can be saved.");
+    }
+
+    // The record list is written before the records, so every size must be known first.
+    std::vector<uint32_t> dataSizes(itemCount);
+    uint64_t total = kFixedFileSize;
+    for (size_t i = 0; i < itemCount; ++i) {
+        const clsVellixItem& item = *InfoItems[i];
+        if (!IsKnownKind(item.GetType())) {
+            throw VellixError(ItemContext(where, i, item.Name) + " has the unknown kind " +
+                              std::to_string(item.GetType()) + " and cannot be saved.");
+        }
+        int32_t size = item.GetRawDataSize();
+        if (size < 0) {
+            throw VellixError(ItemContext(where, i, item.Name) + " gives a negative data size.");
+        }
+        dataSizes[i] = static_cast<uint32_t>(size);
+        total += static_cast<uint64_t>(kItemOverhead) + static_cast<uint64_t>(size);
+    }
+    if (total > std::numeric_limits<uint32_t>::max()) {
+        throw VellixError(where + ": the database would need " + std::to_string(total) +
+                          " bytes, more than the 4 GB that a Palm database can address.");
+    }
+
+    std::string image;
+    image.reserve(static_cast<size_t>(total));
+    ByteWriter out(image);
+
+    PutFixedString(out, InfoPalmName, kNameFieldSize);
+    std::array<uint8_t, kHeaderSize - kNameFieldSize> header = DatabaseHeader;
+    PutU16BE(&header[kAttributesAt], 0);
+    PutU16BE(&header[kVersionAt], 1);
+    // Dates are a constant second past the Palm epoch: no clock is read, so
+    // saving the same database twice gives the same bytes.
+    PutU32BE(&header[kCreationDateAt], 1);
+    PutU32BE(&header[kModificationDateAt], 1);
+    // A database whose target application was never chosen gets the first row.
+    const size_t row = TargetApp >= 0 && TargetApp < kTargetAppCount ? size_t(TargetApp) : 0;
+    PutFourChars(&header[kTypeAt], TargetAppTypes[row]);
+    PutFourChars(&header[kCreatorAt], TargetAppCreators[row]);
+    const size_t recordCount = itemCount + 1;
+    PutU16BE(&header[kRecordCountAt], static_cast<uint16_t>(recordCount));
+    out.Bytes(std::string_view(reinterpret_cast<const char*>(header.data()), header.size()));
+
+    // Every entry carries the attributes and unique ID of record 0 as last read.
+    RecordEntry pattern = RecordList.empty() ? RecordEntry{} : RecordList.front();
+    const std::string_view entryTail(reinterpret_cast<const char*>(pattern.bytes.data()) + 4, 4);
+    uint64_t offset = kHeaderSize + kRecordEntrySize * recordCount;
+    out.U32BE(static_cast<uint32_t>(offset));
+    out.Bytes(entryTail);
+    offset += kDirectoryHeadSize + kDirectoryEntrySize * itemCount;
+    for (size_t i = 0; i < itemCount; ++i) {
+        out.U32BE(static_cast<uint32_t>(offset));
+        out.Bytes(entryTail);
+        offset += kItemNameFieldSize + dataSizes[i];
+    }
+
+    out.U16BE(1);
+    out.U16BE(static_cast<uint16_t>(itemCount));
+    for (size_t i = 0; i < itemCount; ++i) {
+        out.U16BE(static_cast<uint16_t>(InfoItems[i]->GetType()));
+        out.U16LE(static_cast<uint16_t>(i + 1));
+    }
+
+    ProgressReporter progress(showProgress, itemCount);
+    for (size_t i = 0; i < itemCount; ++i) {
+        clsVellixItem& item = *InfoItems[i];
+        const size_t start = image.size();
+        PutFixedString(out, item.Name, kItemNameFieldSize);
+        item.WriteOutItem(out);
+        const size_t written = image.size() - start;
+        // The offsets above hold only if each record is exactly as long as announced.
+        if (written != kItemNameFieldSize + dataSizes[i]) {
+            throw VellixError(ItemContext(where, i, item.Name) + ": its record came to " +
+                              std::to_string(written) + " bytes instead of " +
+                              std::to_string(kItemNameFieldSize + dataSizes[i]) + ".");
+        }
+        progress.Update(i);
+    }
+    if (image.size() != total) {
+        throw VellixError(where + ": the database came to " + std::to_string(image.size()) +
+                          " bytes instead of " + std::to_string(total) + ".");
+    }
+    return image;
+}
+
+bool clsDatabase::SaveDatabase(bool showProgress) {
+    const std::string name = GetFileName();
+    if (name.empty()) {
+        ReportMessage("The database has no file name.\r\nThe database was not saved.");
+        return false;
+    }
+    try {
+        std::string image = BuildDatabaseImage(showProgress && screenDisplayFlag);
+        AtomicFileWriter writer(name);
+        writer.Write(image);
+        writer.Commit();
+    } catch (const std::bad_alloc&) {
+        ReportMessage("There is not enough memory to save " + name +
+                      ".\r\nThe database was not saved.");
+        return false;
+    } catch (const std::exception& error) {
+        ReportMessage(std::string(error.what()) + "\r\nThe database was not saved.");
+        return false;
+    }
+    fileDirtyFlag = false;
+    return true;
+}
+
+void clsDatabase::AddNewDatabase() {
+    auto root = std::make_unique<clsVellixItem>();
+    root->Name = "Untitled";
+    clsVellixItem& rootItem = *root;
+    InfoItems.clear();
+    InfoItems.push_back(std::move(root));
+
+    if (TargetApp == -1) {
+        gDialogResult.text = rootItem.Name;
+        gDialogResult.number = -1;
+        try {
+            Platform().ShowTargetAppDialog();
+        } catch (const std::exception&) {
+            // A dialog that fails counts as closed without a choice.
+            gDialogResult.number = -1;
+        }
+        const int32_t chosen = gDialogResult.number;
+        if (chosen >= 0 && chosen < kTargetAppCount) {
+            TargetApp = static_cast<int16_t>(chosen);
+            rootItem.Name = gDialogResult.text;
+        } else {
+            // Closed without a choice: the new database is still completed, with
+            // the first row, so nothing stays tied to the previous file.
+            TargetApp = 0;
+        }
+    }
+
+    strFileName.clear();
+    RecordList.assign(2, RecordEntry{});
+    InfoPalmName = "NONE";
+    fileDirtyFlag = false;
+}
+
+bool clsDatabase::InsertVellixItem(const std::string& infoName, int16_t infoType, int32_t nIndex) {
+    const int32_t count = GetItemCount();
+    if (nIndex < 1 || nIndex > count || count >= kMaxItemCount || !IsKnownKind(infoType)) {
+        return false;
+    }
+    auto item = std::make_unique<clsVellixItem>();
+    item->FillDefaultItemStruct(infoType, infoName);
+    InfoItems.insert(InfoItems.begin() + nIndex, std::move(item));
+    return true;
+}
+
+int32_t clsDatabase::AppendInfoItem(const std::string& strName,
+                                    std::unique_ptr<clsVellixItem> infoItem, bool lSlideItems,
+                                    int32_t& nIndex) {
+    const int32_t count = GetItemCount();
+    if (!infoItem) throw VellixError("No item was given to place in the database.");
+    if (nIndex < 1 || nIndex > count) {
+        throw VellixError("An item cannot be placed at position " + std::to_string(nIndex) +
+                          " of a database of " + std::to_string(count) + " items.");
+    }
+    if (count >= kMaxItemCount) {
+        throw VellixError("A database holds at most " + std::to_string(kMaxItemCount) +
+                          " items; \"" + strName + "\" was not added.");
+    }
+    infoItem->Name = strName;
+    InfoItems.insert(InfoItems.begin() + nIndex, std::move(infoItem));
+    if (lSlideItems) SlideItems(nIndex, 1);
+    fileDirtyFlag = true;
+    return nIndex;
+}
+
+void clsDatabase::SlideItems(int32_t nIndex, int32_t rowsUp) {
+    for (const auto& item : InfoItems) {
+        if (!item->IsTypeListType()) continue;
+        const int16_t k = item->GetIntList(gIntList);
+        if (k <= 0) continue;
+        gIntList.resize(static_cast<size_t>(k));
+        for (int16_t& reference : gIntList) {
+            if (reference >= nIndex) reference = static_cast<int16_t>(reference + rowsUp);
+        }
+        item->PutIntListToType(gIntList);
+    }
+}

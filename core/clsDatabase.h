@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LazyGlobal.h"
+#include "clsVellixItem.h"
+
+// One entry of the record list, kept as its 8 bytes in file order: the record's
+// offset (big-endian), its attributes and its unique ID.
+struct RecordEntry {
+    std::array<uint8_t, 8> bytes{};
+};
+
+// The open database as a whole: its file on disk, the header, the record list
+// and the target application. The items themselves live in InfoItems.
+class clsDatabase {
+  public:
+    static constexpr size_t kHeaderSize = 78;
+    static constexpr size_t kNameFieldSize = 32;
+    static constexpr size_t kItemNameFieldSize = 50;
+
+    clsDatabase();
+
+    int32_t nCurrentItem = -1;
+    bool fileDirtyFlag = false;
+    std::string InfoPalmName;
+    int16_t TargetApp = -1;
+    bool screenDisplayFlag = false;
+
+    // An empty name is stored as empty, any other as its full long path.
+    void SetFileName(const std::string& FileName);
+    std::string GetFileName() const;
+
+    // Reads the file of the stored name (asking for one when there is none)
+    // into InfoItems. A missing, unreadable or damaged file is reported and
+    // leaves the database in memory as it was. True when the file was read.
+    bool OpenDatabase(bool showProgress);
+    // Writes the whole file anew; the old file is replaced only once the new one
+    // is complete. A failure is reported and leaves the old file untouched.
+    // True when the file was written.
+    bool SaveDatabase(bool showProgress);
+    // Builds a new database in InfoItems from a .vlx file (asking for one when
+    // filePath is empty). A file that cannot be imported is reported and changes
+    // nothing. True when the new database was built; it is not saved here.
+    bool ImportVellixFormat(std::string& filePath, bool NewDB);
+
+    // Replaces the items by one empty root list "Untitled" and forgets the file.
+    void AddNewDatabase();
+    // Places a finished item at nIndex (1..count) and returns that index.
+    // Throws VellixError when the index is out of range or the store is full.
+    int32_t AppendInfoItem(const std::string& strName, std::unique_ptr<clsVellixItem> infoItem,
+                           bool lSlideItems, int32_t& nIndex);
+    // Inserts a default item of the kind at nIndex (1..count). References are
+    // not renumbered: callers that need it call SlideItems themselves. False
+    // when the index or the kind is out of range or the store is full.
+    bool InsertVellixItem(const std::string& infoName, int16_t infoType, int32_t nIndex);
+    // Adds rowsUp to every reference at or above nIndex held by list and stock items.
+    void SlideItems(int32_t nIndex, int32_t rowsUp);
+
+    // The length of the file that SaveDatabase would write now.
+    int64_t CalcDBSize() const;
+
+    // Reads a database held in memory; fileName names it in messages and becomes
+    // the stored name on success. Throws VellixError naming the file (and the
+    // item) when the bytes are not a readable database; nothing changes then.
+    void LoadDatabaseImage(std::string_view bytes, const std::string& fileName,
+                           bool showProgress = false);
+    // The bytes of the file that SaveDatabase would write now. Throws VellixError
+    // when the items cannot be written as a database.
+    std::string BuildDatabaseImage(bool showProgress = false);
+
+  private:
+    std::string strFileName;
+    // Header bytes 32 to 77, in file byte order.
+    std::array<uint8_t, kHeaderSize - kNameFieldSize> DatabaseHeader{};
+    std::vector<RecordEntry> RecordList;
+};
+
+extern LazyGlobal<clsDatabase> gDatabase;

@@ -1,0 +1,150 @@
+#include <functional>
+
+#include "Globals.h"
+#include "ItemStore.h"
+#include "TestEnvironment.h"
+#include "VellixError.h"
+#include "clsDatabase.h"
+#include "test_database_images.h"
+
+using namespace testdb;
+
+namespace {
+
+struct DamageCase {
+    const char* what;
+    std::function<void(std::string&)> damage;
+    std::vector<std::string> mentions;  // besides the file's name
+};
+
+void SetRecordCount(std::string& image, uint16_t count) {
+    image.replace(76, 2, BE16(count));
+}
+
+// Record r + 1 holds item r of EveryKindDatabase; its kind data starts 50 bytes in.
+size_t DataOf(const std::string& image, size_t item) {
+    return RecordOffset(image, item + 1) + 50;
+}
+
+const std::vector<DamageCase>& DamageCases() {
+    static const std::vector<DamageCase> cases = {
+        {"empty file", [](std::string& b) { b.clear(); }, {"78"}},
+        {"header cut short", [](std::string& b) { b.resize(77); }, {"78"}},
+        {"directory only", [](std::string& b) { SetRecordCount(b, 1); }, {"counts 1 record;"}},
+        {"no records", [](std::string& b) { SetRecordCount(b, 0); }, {"counts 0 records"}},
+        {"more items than indexes reach",
+         [](std::string& b) { SetRecordCount(b, 32769); },
+         {"32768 items", "32767"}},
+        {"record list past the end",
+         [](std::string& b) { SetRecordCount(b, 7000); },
+         {"record list"}},
+        {"record 0 inside the record list",
+         [](std::string& b) { SetRecordOffset(b, 0, 100); },
+         {"record 0"}},
+        {"records out of order",
+         [](std::string& b) {
+             uint32_t third = RecordOffset(b, 3);
+             SetRecordOffset(b, 3, RecordOffset(b, 4));
+             SetRecordOffset(b, 4, third);
+         },
+         {"record 4"}},
+        {"record past the end",
+         [](std::string& b) { SetRecordOffset(b, 7, static_cast<uint32_t>(b.size() + 1)); },
+         {"record 7"}},
+        {"offset beyond 2 GB",
+         [](std::string& b) { SetRecordOffset(b, 7, 0xFFFFFFF0u); },
+         {"record 7"}},
+        {"directory too short",
+         [](std::string& b) { SetRecordOffset(b, 1, RecordOffset(b, 0) + 10); },
+         {"item directory", "7 items"}},
+        {"record shorter than its name",
+         [](std::string& b) { SetRecordOffset(b, 2, RecordOffset(b, 1) + 20); },
+         {"item 0"}},
+        {"list with more children than its record",
+         [](std::string& b) { b.replace(DataOf(b, 0), 2, BE16(40)); },
+         {"item 0 (\"Contents\")"}},
+        {"bitmap longer than its record",
+         [](std::string& b) { b.replace(DataOf(b, 2) + 16, 2, BE16(0x100)); },
+         {"item 2 (\"Logo\")"}},
+        {"short table with more cells than its record",
+         [](std::string& b) { b[DataOf(b, 3)] = static_cast<char>(200); },
+         {"item 3 (\"Prices\")"}},
+        {"long table with more cells than its record",
+         [](std::string& b) { b.replace(DataOf(b, 4) + 1, 2, BE16(0xFFFF)); },
+         {"item 4 (\"Inventory\")"}},
+        {"stock with more pairs than its record",
+         [](std::string& b) { b.replace(DataOf(b, 5) + 8, 2, BE16(50)); },
+         {"item 5 (\"Bearing\")"}},
+        {"file cut inside the last item",
+         [](std::string& b) { b.resize(RecordOffset(b, 7) + 53); },
+         {"item 6 (\"More\")"}},
+        {"unknown kind",
+         [](std::string& b) { b.replace(RecordOffset(b, 0) + 4 + 4 * 2, 2, BE16(5)); },
+         {"item 2 (\"Logo\")", "kind 5"}},
+        {"negative kind",
+         [](std::string& b) { b.replace(RecordOffset(b, 0) + 4 + 4 * 1, 2, BE16(0xFFFF)); },
+         {"item 1 (\"Read me\")", "kind -1"}},
+    };
+    return cases;
+}
+
+TEST_F(VellixTest, DamagedFilesAreRefusedAndTheOpenDatabaseStays) {
+    const std::string good = EveryKindDatabase().Build();
+    WriteFile(PathOf("good.pdb"), good);
+    gDatabase->SetFileName(PathOf("good.pdb"));
+    ASSERT_TRUE(gDatabase->OpenDatabase(false));
+    gDatabase->fileDirtyFlag = true;
+    const std::string before = gDatabase->BuildDatabaseImage();
+
+    for (const DamageCase& damaged : DamageCases()) {
+        SCOPED_TRACE(damaged.what);
+        std::string bad = good;
+        damaged.damage(bad);
+        ASSERT_NE(bad, good);
+        WriteFile(PathOf("bad.pdb"), bad);
+
+        // Straight from memory: the error names the file, and nothing changes.
+        gDatabase->SetFileName(PathOf("good.pdb"));
+        try {
+            gDatabase->LoadDatabaseImage(bad, PathOf("bad.pdb"));
+            ADD_FAILURE() << "accepted";
+        } catch (const VellixError& error) {
+            EXPECT_NE(std::string(error.what()).find(PathOf("bad.pdb")), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(gDatabase->GetFileName(), PathOf("good.pdb"));
+
+        // Through the Open command's path: reported once, naming the file and the item.
+        hooks->messages.clear();
+        gDatabase->SetFileName("");
+        hooks->openAnswers.push_back("bad.pdb");
+        EXPECT_FALSE(gDatabase->OpenDatabase(false));
+        ASSERT_EQ(hooks->messages.size(), 1u);
+        const std::string& text = hooks->messages[0].text;
+        EXPECT_EQ(hooks->messages[0].title, kAppTitle);
+        EXPECT_NE(text.find(PathOf("bad.pdb")), std::string::npos) << text;
+        for (const std::string& mention : damaged.mentions) {
+            EXPECT_NE(text.find(mention), std::string::npos) << text;
+        }
+        EXPECT_EQ(gDatabase->GetFileName(), "");
+        EXPECT_TRUE(gDatabase->fileDirtyFlag);
+        EXPECT_EQ(gDatabase->BuildDatabaseImage(), before);
+    }
+}
+
+// Files that other programs write may carry bytes the editor does not: a gap
+// after the record list, padding after a record. They are read, not refused.
+TEST_F(VellixTest, GapsBetweenRecordsAreRead) {
+    std::string image = EveryKindDatabase().Build();
+    const std::string written = image;
+    image.insert(RecordOffset(image, 0), 2, '\0');
+    for (size_t r = 0; r < 8; ++r) SetRecordOffset(image, r, RecordOffset(image, r) + 2);
+    image.insert(RecordOffset(image, 3), 5, '\x7F');  // after the text of item 1
+    for (size_t r = 3; r < 8; ++r) SetRecordOffset(image, r, RecordOffset(image, r) + 5);
+    gDatabase->LoadDatabaseImage(image, PathOf("padded.pdb"));
+    ASSERT_EQ(GetItemCount(), 7);
+    EXPECT_EQ(InfoItems[2]->Name, "Logo");
+    EXPECT_EQ(gDatabase->BuildDatabaseImage(), written);
+}
+
+}  // namespace
