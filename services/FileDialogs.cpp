@@ -92,18 +92,23 @@ std::string MakeFullPath(const std::string& path) {
 std::string GetLongFileName(const std::string& path) {
     std::string full = MakeFullPath(TrimSpaces(path));
     // Paths may use either separator; the system's own is what it stores.
-    fs::path native(full);
-#ifndef _WIN32
-    std::string converted = full;
-    for (char& c : converted) {
-        if (c == '\\') c = '/';
-    }
-    native = fs::path(converted);
-#endif
+    fs::path native(NativeSeparators(full));
     std::error_code error;
     fs::path absolute = fs::absolute(native, error);
     if (error) return full;
     return absolute.lexically_normal().string();
+}
+
+std::string NativeSeparators(const std::string& path) {
+#ifdef _WIN32
+    return path;
+#else
+    std::string converted = path;
+    for (char& c : converted) {
+        if (c == '\\') c = '/';
+    }
+    return converted;
+#endif
 }
 
 bool FileExists(const std::string& path) {

@@ -31,5 +31,9 @@ std::string MakeFullPath(const std::string& path);
 // The full form of a path: trimmed, made full, and made absolute.
 std::string GetLongFileName(const std::string& path);
 
+// The path with every backslash turned into the system's separator: files written
+// on Windows name their item files with backslashes.
+std::string NativeSeparators(const std::string& path);
+
 // True when a file (not a folder) of that name exists.
 bool FileExists(const std::string& path);

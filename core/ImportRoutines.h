@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Routines shared by the importers of single items and of .vlx files.
+
+// Splits text read from an import file into lines. A line ends at CR LF or at a
+// lone CR; a lone LF does not end a line; the last line needs no line end.
+std::vector<std::string> SplitImportLines(std::string_view text);
+
+// Reads a whole file; throws VellixError when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
+// The "|" splitter of the table import. fields becomes maxFields strings; the
+// result is the number of fields the line holds (at least 1), maxFields + 1 when
+// it holds more than maxFields, of which only the first maxFields are stored. A
+// "|" as the last character of a line starts no field.
+int32_t SplitBarFields(std::vector<std::string>& fields, std::string_view line, int32_t maxFields);

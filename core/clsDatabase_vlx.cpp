@@ -1,0 +1,165 @@
+// The .vlx text import: a whole database described by an output file, a database
+// name, a target application row and one line per item (name, kind, import file).
+
+#include <filesystem>
+#include <memory>
+
+#include "FileDialogs.h"
+#include "Globals.h"
+#include "ImportRoutines.h"
+#include "ItemNameResolver.h"
+#include "ItemStore.h"
+#include "Messages.h"
+#include "StringRoutines.h"
+#include "TargetApps.h"
+#include "clsDatabase.h"
+#include "clsSettings.h"
+
+namespace {
+// Lines 1 to 3 hold the output file, the database name and the target application;
+// line 4 is the root item; item lines of two characters or fewer are skipped.
+constexpr size_t kRootLine = 3;
+constexpr size_t kShortestItemLine = 3;
+
+struct ItemLine {
+    std::string name;
+    int16_t kind = 0;
+    std::string path;
+};
+
+// Text up to the first comma.
+std::string BeforeComma(const std::string& line) {
+    return line.substr(0, line.find(','));
+}
+
+// The number a field begins with, as a comma list entry is read; no digits give 0.
+double FieldNumber(std::string_view field) {
+    return LeadingNumber(field);
+}
+
+bool IsItemLine(const std::string& line) {
+    return TrimSpaces(line).size() >= kShortestItemLine;
+}
+
+// Splits "name,kind,path". The kind field holds at least one character: the
+// search for the second comma starts two characters after the first. Returns an
+// explanation when the line has no such fields or names no kind of item.
+std::string ParseItemLine(const std::string& line, ItemLine& item) {
+    size_t first = line.find(',');
+    if (first == std::string::npos || first + 2 >= line.size()) {
+        return "an item line needs a name, a kind and a file, separated by commas";
+    }
+    size_t second = line.find(',', first + 2);
+    if (second == std::string::npos) {
+        return "an item line needs a name, a kind and a file, separated by commas";
+    }
+    double kind = FieldNumber(std::string_view(line).substr(first + 1, second - first - 1));
+    long long rounded = RoundHalfEven(kind);
+    if (rounded > 4)
+        return "the kind " + std::to_string(rounded) + " names no kind of item (0 to 4)";
+    item.name = line.substr(0, first);
+    item.kind = static_cast<int16_t>(rounded < 0 ? 0 : rounded);
+    item.path = NativeSeparators(line.substr(second + 1));
+    return {};
+}
+}  // namespace
+
+bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
+    (void)NewDB;  // every import builds a new database
+    if (filePath.empty()) filePath = PromptForTextFile(6);
+    if (filePath.empty()) return false;
+
+    // First pass: check the whole file before anything changes, and collect the
+    // names of the item lines that lists may refer to before they are imported.
+    std::vector<std::string> lines;
+    try {
+        lines = SplitImportLines(ReadWholeFile(filePath));
+    } catch (const VellixError& error) {
+        ReportMessage(std::string(error.what()) + "\r\nImport aborted.");
+        return false;
+    }
+    if (lines.size() <= kRootLine) {
+        ReportMessage(filePath +
+                      " has fewer than four lines: it needs the output file, the database "
+                      "name, the target application and the root item.\r\nImport aborted.");
+        return false;
+    }
+    std::string problems;
+    auto complain = [&](size_t index, const std::string& why) {
+        problems += "\r\n" + filePath + ", line " + std::to_string(index + 1) + ": " + why + ".";
+    };
+    double targetNumber = FieldNumber(BeforeComma(lines[2]));
+    long long targetRow = RoundHalfEven(targetNumber);
+    if (targetRow < -1 || targetRow >= kTargetAppCount) {
+        complain(2, "the target application " + std::to_string(targetRow) +
+                        " is no row of the table (0 to 3, or -1 to choose)");
+    }
+    std::vector<ItemLine> items;
+    std::vector<size_t> lineNumbers;
+    std::vector<std::string> names;
+    for (size_t i = kRootLine; i < lines.size(); ++i) {
+        if (i > kRootLine && !IsItemLine(lines[i])) continue;
+        ItemLine item;
+        std::string why = ParseItemLine(lines[i], item);
+        if (!why.empty()) {
+            complain(i, why);
+            continue;
+        }
+        if (i > kRootLine) names.push_back(item.name);
+        items.push_back(std::move(item));
+        lineNumbers.push_back(i);
+    }
+    if (items.size() > static_cast<size_t>(kMaxItemCount)) {
+        complain(lines.size() - 1, "a database holds at most " + std::to_string(kMaxItemCount) +
+                                       " items, this file describes " +
+                                       std::to_string(items.size()));
+    }
+    if (!problems.empty()) {
+        ReportMessage(filePath + " cannot be imported:" + problems + "\r\nImport aborted.");
+        return false;
+    }
+
+    // Second pass: the new database.
+    std::string outputFile = NativeSeparators(BeforeComma(lines[0]));
+    // A row of -1 asks for the target application; a conversion has nobody to
+    // ask and takes the first row.
+    TargetApp = static_cast<int16_t>(targetRow < 0 && CommandLineMode ? 0 : targetRow);
+    AddNewDatabase();
+    SetFileName(outputFile);
+    if (gSettings->GetSetting("Log Errors") == "1") {
+        std::string log = GetLogFileName();
+        std::error_code ignored;
+        std::filesystem::remove(log, ignored);
+    }
+    InfoPalmName = BeforeComma(lines[1]);
+    // The file's row overrides a choice made in the dialog, unless it left the
+    // choice to the dialog.
+    if (targetRow >= 0) TargetApp = static_cast<int16_t>(targetRow);
+
+    ItemNameResolver resolver(names);
+    bool importColWidths = gSettings->GetSetting("Import Column Widths") == "1";
+    for (size_t k = 0; k < items.size(); ++k) {
+        const ItemLine& line = items[k];
+        auto item = std::make_unique<clsVellixItem>();
+        try {
+            item->ImportInfoItem(line.path, resolver, line.kind, line.name, importColWidths);
+        } catch (const VellixError& error) {
+            // An item file that cannot be read is reported like a missing one: the
+            // item keeps its place with its kind's default contents.
+            ReportMessage(filePath + ", line " + std::to_string(lineNumbers[k] + 1) + ": " +
+                          error.what() + "\r\nDefault Item Created.");
+            item = std::make_unique<clsVellixItem>();
+            item->FillDefaultItemStruct(line.kind, line.name);
+        }
+        if (k == 0) {
+            item->Name = line.name;
+            InfoItems[0] = std::move(item);
+            resolver.ItemsChanged();
+        } else {
+            int32_t index = GetItemCount();
+            AppendInfoItem(line.name, std::move(item), false, index);
+            resolver.DropFirstPending();
+        }
+    }
+    return true;
+}
