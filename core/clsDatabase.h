@@ -74,6 +74,12 @@ class clsDatabase {
     // when the items cannot be written as a database.
     std::string BuildDatabaseImage(bool showProgress = false);
 
+    // Header bytes 32 to 77 as last read (zero for a database never read), in
+    // file byte order.
+    const std::array<uint8_t, kHeaderSize - kNameFieldSize>& GetDatabaseHeader() const {
+        return DatabaseHeader;
+    }
+
   private:
     std::string strFileName;
     // Header bytes 32 to 77, in file byte order.
