@@ -5,9 +5,11 @@
 // A text ending in ".vlx" is converted without any window: the conversion never
 // constructs a QApplication, so it runs on a machine without a display.
 
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -20,6 +22,16 @@
 #include "VellixError.h"
 #include "clsDatabase.h"
 #include "version.h"
+
+#ifdef VELLIX_WITH_GUI
+#include <QApplication>
+
+#include "ItemIcons.h"
+#include "QtPlatformHooks.h"
+#include "clsSettings.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+#endif
 
 namespace {
 constexpr const char* kUsage =
@@ -64,6 +76,47 @@ int DumpDatabaseFile(const std::string& path) {
     return std::cout.flush() ? kWritten : kNotWritten;
 }
 
+#ifdef VELLIX_WITH_GUI
+// The editor: the splash while the main window loads the database named on the
+// command line, or a new one.
+int RunEditor(int argc, char** argv, const std::string& cmd) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Vellix Editor");
+    QApplication::setApplicationVersion(VELLIX_VERSION);
+    QApplication::setWindowIcon(AppIcon());
+    InstallPlatformHooks(std::make_unique<QtPlatformHooks>());
+    bool splash = gSettings->GetSetting("Don't Show Splash Screen") != "1";
+    if (splash) frmSplash::ShowSplash();
+    gDatabase->SetFileName(EndsWithNoCase(cmd, ".pdb") ? TrimSpaces(cmd) : std::string());
+    frmMain window;
+    window.Form_Load();
+    window.show();
+    if (splash) frmSplash::CloseSplash();
+    return QApplication::exec();
+}
+
+// Renders the editor showing item ITEM of a database into a PNG file, for the
+// documentation (scripts/screenshots.sh). Runs on any Qt platform, offscreen too.
+int SaveScreenshot(int argc, char** argv) {
+    if (argc < 4 || argc > 5) {
+        std::cerr << "Usage: vellix --screenshot OUT.png FILE.pdb [ITEM]\n";
+        return kUsageError;
+    }
+    QApplication application(argc, argv);
+    InstallPlatformHooks(std::make_unique<QtPlatformHooks>());
+    gDatabase->SetFileName(argv[3]);
+    frmMain window;
+    window.Form_Load();
+    window.show();
+    if (argc == 5) {
+        int32_t row = std::atoi(argv[4]) + 1;
+        window.GoToItemRow(row);
+    }
+    QApplication::processEvents();
+    return window.grab().save(QString::fromLocal8Bit(argv[2])) ? kWritten : kNotWritten;
+}
+#endif
+
 int Run(int argc, char** argv) {
     InitTargetApps();
     std::string cmd;
@@ -86,13 +139,20 @@ int Run(int argc, char** argv) {
         }
         return DumpDatabaseFile(argv[2]);
     }
+#ifdef VELLIX_WITH_GUI
+    if (argc >= 2 && std::string(argv[1]) == "--screenshot") return SaveScreenshot(argc, argv);
+#endif
     if (EndsWithNoCase(cmd, ".vlx")) {
         if (ConvertVellixFile(cmd)) return kWritten;
         std::cerr << "vellix: no database was written.\n";
         return kNotWritten;
     }
-    std::cerr << "The editor window is not part of this build yet.\n" << kUsage;
+#ifdef VELLIX_WITH_GUI
+    return RunEditor(argc, argv, cmd);
+#else
+    std::cerr << "This build has no editor window (built without Qt).\n" << kUsage;
     return kUsageError;
+#endif
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the Vellix Editor needs to build, test and run.
+# Installs the Debian packages the Vellix Editor needs to build, test and run
+# (Qt 6 Widgets for the window; xvfb and xauth to run it under xvfb-run).
 # Idempotent: packages already present are skipped, and nothing is fetched when
 # everything is there.
 set -euo pipefail
@@ -8,6 +9,8 @@ packages=(
   build-essential cmake ninja-build
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev clang-format
+  qt6-base-dev qt6-qpa-plugins libgl-dev
+  xvfb xauth
 )
 
 missing=()

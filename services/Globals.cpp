@@ -1,6 +1,7 @@
 #include "Globals.h"
 
 #include "PlatformHooks.h"
+#include "clsRecentFile.h"
 #include "clsSettings.h"
 
 bool CommandLineMode = false;
@@ -10,4 +11,5 @@ void ResetServiceGlobals() {
     CommandLineMode = false;
     gDialogResult = {};
     gSettings.reset();
+    gRecentFiles.reset();
 }

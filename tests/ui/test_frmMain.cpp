@@ -1,0 +1,252 @@
+// The main window driven by control name on the offscreen platform.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Globals.h"
+#include "ItemStore.h"
+#include "ScriptedPlatformHooks.h"
+#include "SpreadGrid.h"
+#include "SystemCalls.h"
+#include "TargetApps.h"
+#include "TestEnvironment.h"
+#include "clsDatabase.h"
+#include "clsRecentFile.h"
+#include "clsSettings.h"
+#include "frmMain.h"
+
+namespace {
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+void AddItem(const std::string& name, int16_t kind) {
+    int32_t index = GetItemCount();
+    auto item = std::make_unique<clsVellixItem>();
+    item->FillDefaultItemStruct(kind, name);
+    gDatabase->AppendInfoItem(name, std::move(item), false, index);
+}
+
+// A database of six items: 0 Contents (children 1, 2, 3), 1..5 of every kind.
+void BuildFixture(const std::string& path) {
+    gDatabase->TargetApp = 0;
+    gDatabase->AddNewDatabase();
+    InfoItems[0]->Name = "Parts";
+    AddItem("Fasteners", kKindList);
+    AddItem("About", kKindText);
+    AddItem("Sizes", kKindTable);
+    AddItem("Widget", kKindStock);
+    AddItem("Logo", kKindBitmap);
+    InfoItems[0]->SetList("1,2,3");
+    InfoItems[1]->SetList("4,5");
+    InfoItems[2]->SetText("Line one\r\nLine two");
+    gDatabase->InfoPalmName = "PartsDB";
+    gDatabase->SetFileName(path);
+    QVERIFY(gDatabase->SaveDatabase(false));
+    ResetAllGlobalsForTests();
+    InitTargetApps();
+}
+}  // namespace
+
+class FrmMainTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    ScriptedPlatformHooks* hooks = nullptr;
+    std::unique_ptr<frmMain> window;
+
+    std::string Path(const char* name) { return dir->filePath(name).toStdString(); }
+    template <typename T>
+    T* Control(const char* name) {
+        T* control = window->findChild<T*>(name);
+        if (!control) qFatal("no control %s", name);
+        return control;
+    }
+    SpreadGrid* Grid() { return Control<SpreadGrid>("grdVellixItems"); }
+    void Open(const std::string& path) {
+        gDatabase->SetFileName(path);
+        window = std::make_unique<frmMain>();
+        window->Form_Load();
+        window->show();
+    }
+    void Visit(int32_t item) {
+        int32_t row = item + 1;
+        window->GoToItemRow(row);
+    }
+
+  private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        std::filesystem::current_path(dir->path().toStdString());
+        SetEnvironmentValue("XDG_CONFIG_HOME", Path("config"));
+        ResetAllGlobalsForTests();
+        InitTargetApps();
+        auto scripted = std::make_unique<ScriptedPlatformHooks>();
+        hooks = scripted.get();
+        InstallPlatformHooks(std::move(scripted));
+    }
+    void cleanup() {
+        window.reset();
+        InstallPlatformHooks(nullptr);
+        ResetAllGlobalsForTests();
+    }
+
+    void startsWithANewDatabaseWithoutAsking() {
+        Open("");
+        QCOMPARE(window->windowTitle(), QString("Vellix Editor - Untitled.pdb[*]"));
+        QCOMPARE(Grid()->MaxRows(), 1);
+        QCOMPARE(Grid()->GetText(2, 1), QString("Contents"));
+        QCOMPARE(Control<QLabel>("lblAppType")->text(), QString("Vellix Reader"));
+        QCOMPARE(Control<QLineEdit>("txtVellixName")->text(), QString("Untitled"));
+        QCOMPARE(Control<QLineEdit>("txtInternalInfoName")->text(), QString("NONE"));
+        QVERIFY(hooks->targetAppRequests.empty());
+        QVERIFY(!Control<QLineEdit>("txtItemName")->isEnabled());
+        QCOMPARE(Control<QLabel>("statusPanel1")->text(), QString("List Item"));
+        QCOMPARE(Control<QLabel>("statusPanel2")->text(), QString("DB: 154 bytes"));
+        QCOMPARE(Control<QLabel>("statusPanel3")->text(), QString("Item: 64 bytes"));
+        QCOMPARE(Control<QLabel>("statusPanel4")->text(), QString("1 items"));
+    }
+
+    void navigatesAndGoesBack() {
+        BuildFixture(Path("parts.pdb"));
+        Open(Path("parts.pdb"));
+        QCOMPARE(window->windowTitle(), QString("Vellix Editor - parts.pdb[*]"));
+        QCOMPARE(Grid()->MaxRows(), 6);
+        QCOMPARE(Grid()->GetText(2, 1), QString("Contents"));  // whatever item 0 is called
+        QCOMPARE(Grid()->GetText(2, 4), QString("Sizes"));
+        QCOMPARE(Control<QLineEdit>("txtVellixName")->text(), QString("Parts"));
+        auto* back = Control<QPushButton>("cmdBack");
+        QVERIFY(back->isHidden());
+        Visit(3);
+        Visit(5);
+        Visit(5);  // the same item twice is stored once
+        Visit(2);
+        QVERIFY(!back->isHidden());
+        QCOMPARE(Control<QLabel>("statusPanel1")->text(), QString("Text Item"));
+        QCOMPARE(Control<QPlainTextEdit>("txtTextItem")->toPlainText(),
+                 QString("Line one\nLine two"));
+        for (int expected : {5, 3, 0}) {
+            QTest::mouseClick(back, Qt::LeftButton);
+            QCOMPARE(gDatabase->nCurrentItem, expected);
+        }
+        QVERIFY(back->isHidden());
+
+        // Picking a child in the list pane makes it current.
+        auto* list = Control<QListWidget>("lstListItems");
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->item(1)->text(), QString(" About"));
+        list->item(1)->setSelected(true);
+        QTRY_COMPARE(gDatabase->nCurrentItem, 2);
+        QTest::mouseClick(Control<QPushButton>("cmdContents"), Qt::LeftButton);
+        QCOMPARE(gDatabase->nCurrentItem, 0);
+    }
+
+    void editsAreSavedByteForByte() {
+        BuildFixture(Path("parts.pdb"));
+        Open(Path("parts.pdb"));
+        Visit(2);
+        auto* name = Control<QLineEdit>("txtItemName");
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, "Read me");
+        QCOMPARE(Grid()->GetText(2, 3), QString("Read me"));  // the grid follows the typing
+        auto* text = Control<QPlainTextEdit>("txtTextItem");
+        text->setPlainText("New\ntext  ");
+        QCOMPARE(Control<QLabel>("statusPanel3")->text(), QString("Item: 74 bytes"));
+        Control<QLineEdit>("txtVellixName")->setText("Parts 2");
+        window->findChild<QAction*>("mnuSave")->trigger();
+        QVERIFY(!gDatabase->fileDirtyFlag);
+        std::string saved = ReadBytes(Path("parts.pdb"));
+
+        // The same edits made on the items directly give the same file.
+        window.reset();
+        ResetAllGlobalsForTests();
+        InitTargetApps();
+        gDatabase->SetFileName(Path("parts.pdb"));
+        QVERIFY(gDatabase->OpenDatabase(false));
+        QCOMPARE(InfoItems[2]->Name, std::string("Read me"));
+        QCOMPARE(InfoItems[2]->GetText(), std::string("New\r\ntext"));
+        QCOMPARE(InfoItems[0]->Name, std::string("Parts 2"));
+        QCOMPARE(gDatabase->BuildDatabaseImage(), saved);
+    }
+
+    void saveChangesPromptGuardsNew() {
+        Open("");
+        Control<QLineEdit>("txtVellixName")->setText("Changed");
+        hooks->messageAnswers = {MessageAnswer::Cancel};
+        window->mnuNew_Click();
+        QCOMPARE(hooks->messages.back().text,
+                 std::string("Do you want to save your changes to\rUntitled.pdb?"));
+        QCOMPARE(hooks->messages.back().title, std::string("Vellix Editor"));
+        QVERIFY(hooks->messages.back().buttons == MessageButtons::YesNoCancel);
+        QVERIFY(hooks->targetAppRequests.empty());  // cancelled: New did nothing
+        QCOMPARE(InfoItems[0]->Name, std::string("Changed"));
+
+        hooks->messageAnswers = {MessageAnswer::No};
+        hooks->targetAppAnswers = {{0, "Fresh"}};
+        window->mnuNew_Click();
+        QCOMPARE(hooks->targetAppRequests.size(), size_t{1});
+        QCOMPARE(Control<QLineEdit>("txtVellixName")->text(), QString("Fresh"));
+        QVERIFY(!gDatabase->fileDirtyFlag);
+    }
+
+    void saveAsAppendsTheExtensionAndListsRecentFiles() {
+        Open("");
+        hooks->saveAnswers = {Path("first")};
+        window->mnuSaveAs_Click();
+        QVERIFY(std::filesystem::exists(Path("first.pdb")));
+        QCOMPARE(window->windowTitle(), QString("Vellix Editor - first.pdb[*]"));
+        QAction* recent = window->findChild<QAction*>("mnuRecentFile0");
+        QVERIFY(recent->isVisible());
+        QCOMPARE(recent->text(), QString::fromStdString("&1 " + Path("first.pdb")));
+
+        hooks->saveAnswers = {""};  // Save As cancelled keeps the name
+        window->mnuSaveAs_Click();
+        QCOMPARE(QString::fromStdString(gDatabase->GetFileName()),
+                 QString::fromStdString(Path("first.pdb")));
+
+        Control<QLineEdit>("txtVellixName")->setText("   ");
+        window->mnuSave_Click();
+        QCOMPARE(hooks->messages.back().text, std::string("No Name specified for this database."));
+    }
+
+    void fontSamplesAndLayout() {
+        BuildFixture(Path("parts.pdb"));
+        Open(Path("parts.pdb"));
+        Visit(2);
+        QCOMPARE(window->nFormWidth, 9600);
+        QCOMPARE(window->nFormHeight, 6750);
+        auto* text = Control<QPlainTextEdit>("txtTextItem");
+        QCOMPARE(text->width(), (4625 + 7) / 15);
+        QCOMPARE(text->height(), (4405 + 7) / 15);
+        QCOMPARE(Control<QLineEdit>("txtItemName")->width(), (4625 + 7) / 15);
+
+        QTest::mouseClick(Control<QLabel>("lblFont2"), Qt::LeftButton);
+        QCOMPARE(gSettings->GetSetting("nFont"), std::string("2"));
+        QCOMPARE(window->nSelectedFont, int16_t{2});
+        QCOMPARE(text->font().families().value(0), QString("PilotLarge"));
+        QCOMPARE(Control<QLabel>("lblFont2")->palette().color(QPalette::Window), QColor(Qt::black));
+        QCOMPARE(Control<QLabel>("lblFont0")->palette().color(QPalette::Window),
+                 QColor(255, 255, 0));
+
+        // Below the minimum size the layout stays as at the minimum.
+        window->resize(300, 200);
+        QCOMPARE(window->nFormWidth, 8475);
+        QCOMPARE(window->nFormHeight, 5760);
+        QCOMPARE(text->width(), (8475 - 4975 + 7) / 15);
+    }
+};
+
+QTEST_MAIN(FrmMainTest)
+#include "test_frmMain.moc"

@@ -1,0 +1,106 @@
+#include "frmDBType.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Globals.h"
+#include "TargetApps.h"
+#include "TextCodec.h"
+
+namespace {
+constexpr int kMaxTitleLength = 49;
+}  // namespace
+
+frmDBType::frmDBType(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmDBType");
+    setWindowTitle("Vellix Editor - Select Target App");
+    setModal(true);
+    // The close box is the only other way out: it leaves the choice unmade.
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    Label1 = new QLabel("Name:", this);
+    Label1->setObjectName("Label1");
+    txtItemName = new QLineEdit(this);
+    txtItemName->setObjectName("txtItemName");
+    txtItemName->setMaxLength(kMaxTitleLength);
+    Label1->setBuddy(txtItemName);
+    lblCurList = new QLabel("Available target applications:", this);
+    lblCurList->setObjectName("lblCurList");
+    lstItemTypes = new QListWidget(this);
+    lstItemTypes->setObjectName("lstItemTypes");
+    lstItemTypes->setSelectionMode(QAbstractItemView::SingleSelection);
+    cmdDone = new QPushButton("&Done", this);
+    cmdDone->setObjectName("cmdDone");
+    // Enter is handled by the name box itself; no button takes it by default.
+    cmdDone->setAutoDefault(false);
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(Label1);
+    nameRow->addWidget(txtItemName, 1);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(cmdDone);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(nameRow);
+    layout->addWidget(lblCurList);
+    layout->addWidget(lstItemTypes, 1);
+    layout->addLayout(buttonRow);
+    resize(360, 240);
+
+    connect(cmdDone, &QPushButton::clicked, this, &frmDBType::cmdDone_Click);
+    txtItemName->installEventFilter(this);
+
+    Form_Load();
+}
+
+void frmDBType::Form_Load() {
+    int initialRow = gDialogResult.number;
+    txtItemName->setText(FromAnsi(gDialogResult.text));
+    gDialogResult.number = -1;
+
+    // Only the first target application is offered.
+    lstItemTypes->clear();
+    auto* entry = new QListWidgetItem(FromAnsi(TargetAppNames[0]), lstItemTypes);
+    entry->setData(Qt::UserRole, 0);
+
+    initialRow = std::clamp(initialRow, 0, lstItemTypes->count() - 1);
+    lstItemTypes->setCurrentRow(initialRow);
+    txtItemName->setFocus();
+}
+
+void frmDBType::cmdDone_Click() {
+    QListWidgetItem* selected = lstItemTypes->currentItem();
+    if (!selected && lstItemTypes->count() > 0) selected = lstItemTypes->item(0);
+    gDialogResult.number = selected ? selected->data(Qt::UserRole).toInt() : -1;
+    gDialogResult.text = ToAnsi(txtItemName->text());
+    accept();
+}
+
+bool frmDBType::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtItemName) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                cmdDone_Click();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusIn) {
+            // Selecting at once would be undone by the click that gave the focus.
+            QTimer::singleShot(0, txtItemName, &QLineEdit::selectAll);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmDBType::ShowModal(QWidget* parent) {
+    frmDBType dialog(parent);
+    dialog.exec();
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QIcon>
+#include <QTableView>
+#include <array>
+#include <vector>
+
+class SpreadGridModel;
+class SpreadGridOverlay;
+
+// A spreadsheet grid in the manner the editor's panes expect: 1-based rows and
+// columns with row 0 and column 0 as the headings, a property cursor (Row, Col)
+// that the actions work on, cell text by column and row, per-cell locks, picture
+// cells, column widths in twips, frozen rows and columns, grid lines, suspended
+// redrawing, and actions (active cell, insert row, delete row, clipboard).
+// Model/view, so 32767 rows stay fast. Used by the item grid and the table editor.
+//
+// As in the grid the panes were written for, inserting and deleting rows keep
+// MaxRows: an insert pushes the last row out, a delete leaves an empty last row.
+class SpreadGrid : public QTableView {
+    Q_OBJECT
+  public:
+    enum ActionCode {
+        ActionActiveCell = 0,
+        ActionClipboardCopy = 2,
+        ActionClipboardCut = 3,
+        ActionClipboardPaste = 4,
+        ActionDeleteRow = 5,
+        ActionInsertRow = 7,
+    };
+
+    explicit SpreadGrid(QWidget* parent = nullptr);
+    ~SpreadGrid() override;
+
+    int MaxRows() const;
+    void SetMaxRows(int rows);
+    int MaxCols() const;
+    void SetMaxCols(int cols);
+    // The row and column the actions work on (1-based). Setting them from code
+    // moves no cell and raises no LeaveRow; the user's moves set them too.
+    int Row() const;
+    void SetRow(int row);
+    int Col() const;
+    void SetCol(int col);
+    void Action(int action);
+    // The cell the user works in (1-based); 0 when there is none.
+    int ActiveRow() const;
+    int ActiveCol() const;
+
+    // Row 0 holds the column headings, column 0 the row headings; a heading never
+    // set shows the column letter or the row number.
+    void SetText(int col, int row, const QString& text);
+    QString GetText(int col, int row) const;
+    void SetLock(int col, int row, bool locked);
+    bool Lock(int col, int row) const;
+    // A picture cell (CellType 9) showing icon, centred when centred is true.
+    void SetPicture(int col, int row, const QIcon& icon, bool centred);
+
+    // Column 0 is the row headings; width 0 hides a column.
+    void SetColWidthTwips(int col, int twips);
+    int ColWidthTwips(int col) const;
+    void SetFrozen(int rows, int cols);
+    int FrozenRows() const { return frozenRows_; }
+    int FrozenCols() const { return frozenCols_; }
+    void SetGridLines(bool on);
+    void SetColHeadersVisible(bool on);
+    // Suspends drawing during a bulk fill; turning it back on redraws once.
+    void SetRedraw(bool on);
+    bool Redraw() const { return redraw_; }
+
+    // Pixels (device-independent) for a width in twips on this screen, and back.
+    int TwipsToPixels(int twips) const;
+    int PixelsToTwips(int pixels) const;
+
+  signals:
+    // The user moved the active cell to another row (mouse or keyboard); row is 0
+    // when no cell was active before.
+    void LeaveRow(int row, int newRow);
+    // The user changed the text of a cell: by typing, pasting or cutting.
+    void cellChanged(int col, int row);
+
+  protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void updateGeometries() override;
+
+  public:
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+  private:
+    // Moves made by code (and the model's own adjustments) are not the user's.
+    class CodeMove;
+    void MoveCurrent(int row, int col);
+    void ApplyColumnWidths();
+    void ApplyRowHeadingWidth();
+    void UpdateOverlays();
+    void SyncOverlay(SpreadGridOverlay* overlay);
+    int FrozenWidth() const;
+    int FrozenHeight() const;
+    bool SelectedBlock(int& top, int& left, int& bottom, int& right) const;
+    void CopyBlock(bool cut);
+    void PasteBlock();
+
+    SpreadGridModel* model_;
+    int row_ = 1;
+    int col_ = 1;
+    bool redraw_ = true;
+    int codeMoves_ = 0;
+    // The active cell kept while drawing is suspended, restored afterwards.
+    int pendingRow_ = 0;
+    int pendingCol_ = 0;
+    int frozenRows_ = 0;
+    int frozenCols_ = 0;
+    // Widths in twips by grid column; -1 for the default width.
+    std::vector<int> widths_;
+    // Frozen columns, frozen rows and their corner.
+    std::array<SpreadGridOverlay*, 3> overlays_{};
+};

@@ -1,0 +1,312 @@
+// The main window's construction and its document commands: start-up, New,
+// Open, Save, Save As, the recent files, the target application and closing.
+
+#include "frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "FileDialogs.h"
+#include "Globals.h"
+#include "ItemStore.h"
+#include "Messages.h"
+#include "PlatformHooks.h"
+#include "QtPlatformHooks.h"
+#include "SpreadGrid.h"
+#include "StringRoutines.h"
+#include "TargetApps.h"
+#include "TextCodec.h"
+#include "clsDatabase.h"
+#include "clsSettings.h"
+#include "frmSplash.h"
+
+namespace {
+constexpr const char* kUntitled = "Untitled.pdb";
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("frmMain");
+    setWindowTitle(kAppTitle);
+    CreateMenus();
+    CreateControls();
+    gRecentFiles->AttachMenu(this);
+}
+
+frmMain::~frmMain() {
+    if (gRecentFiles.exists()) gRecentFiles->AttachMenu(nullptr);
+}
+
+void frmMain::CreateMenus() {
+    auto action = [](QMenu* menu, const char* name, const QString& caption,
+                         const QKeySequence& shortcut = {}) {
+        QAction* entry = menu->addAction(caption);
+        entry->setObjectName(name);
+        if (!shortcut.isEmpty()) entry->setShortcut(shortcut);
+        return entry;
+    };
+    mnuFile = menuBar()->addMenu("&File");
+    mnuFile->setObjectName("mnuFile");
+    mnuNew = action(mnuFile, "mnuNew", "&New", QKeySequence("Ctrl+N"));
+    mnuOpen = action(mnuFile, "mnuOpen", "&Open", QKeySequence("Ctrl+O"));
+    mnuSave = action(mnuFile, "mnuSave", "&Save", QKeySequence("Ctrl+S"));
+    mnuSaveAs = action(mnuFile, "mnuSaveAs", "Save &As...");
+    mnuImport = action(mnuFile, "mnuImport", "&Import Options...", QKeySequence("Ctrl+I"));
+    mnuImport->setEnabled(false);  // the import dialog is not part of this build yet
+    mnuLine2 = mnuFile->addSeparator();
+    mnuLine2->setObjectName("mnuLine2");
+    for (int i = 0; i < clsRecentFile::kCount; ++i) {
+        mnuRecentFile[i] = action(mnuFile, ("mnuRecentFile" + std::to_string(i)).c_str(), "");
+        mnuRecentFile[i]->setVisible(false);
+        connect(mnuRecentFile[i], &QAction::triggered, this, [this, i] { mnuRecentFile_Click(i); });
+    }
+    mnuLine = mnuFile->addSeparator();
+    mnuLine->setObjectName("mnuLine");
+    mnuLine->setVisible(false);
+    mnuExit = action(mnuFile, "mnuExit", "E&xit", QKeySequence("Ctrl+Q"));
+
+    mnuEdit = menuBar()->addMenu("&Edit");
+    mnuEdit->setObjectName("mnuEdit");
+    mnuEdit->setEnabled(false);  // its commands are not part of this build yet
+
+    mnuOptions = menuBar()->addMenu("&Options");
+    mnuOptions->setObjectName("mnuOptions");
+    mnuSettings = action(mnuOptions, "mnuSettings", "Settings...");
+    mnuSettings->setEnabled(false);  // the settings dialog is not part of this build yet
+    mnuAbout = action(mnuOptions, "mnuAbout", "About...");
+
+    connect(mnuNew, &QAction::triggered, this, &frmMain::mnuNew_Click);
+    connect(mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
+    connect(mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
+    connect(mnuSaveAs, &QAction::triggered, this, &frmMain::mnuSaveAs_Click);
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+    connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+
+    for (int i = 0; i < 4; ++i) {
+        statusPanel[i] = new QLabel(this);
+        statusPanel[i]->setObjectName("statusPanel" + QString::number(i + 1));
+        statusBar()->addWidget(statusPanel[i], i == 0 ? 2 : 1);
+    }
+    statusBar()->setObjectName("statusBar");
+    prgOne = new QProgressBar(this);
+    prgOne->setObjectName("prgOne");
+    prgOne->setRange(0, 1000);
+    prgOne->setTextVisible(false);
+    prgOne->hide();
+}
+
+void frmMain::SetRecentFileEntry(int index, const std::string& caption, bool visible) {
+    mnuRecentFile[index]->setText(FromAnsi(caption));
+    mnuRecentFile[index]->setVisible(visible);
+}
+
+void frmMain::SetRecentFileSeparatorVisible(bool visible) {
+    mnuLine->setVisible(visible);
+}
+
+void frmMain::Form_Load() {
+    // The window opens 9600 x 6750 twips, frame included.
+    resize((9600 - 8 * 15) / 15, (6750 - 31 * 15) / 15);
+    nFormWidth = 9600;
+    nFormHeight = 6750;
+    long long font = RoundHalfEven(LeadingNumber(gSettings->GetSetting("nFont")));
+    // A hand-edited number that names no sample falls back to the first one.
+    nSelectedFont = static_cast<int16_t>(font >= 0 && font < 5 ? font : 0);
+    HighlightFontLabel(nSelectedFont);
+    grdVellixItems->SetMaxRows(0);
+    UpdateStatusBar("", 0, 0, 0);
+    gDatabase->screenDisplayFlag = true;
+    if (auto* hooks = dynamic_cast<QtPlatformHooks*>(&Platform())) {
+        hooks->onProgress = [this](double value) {
+            prgOne->setValue(static_cast<int>(value));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        hooks->onEndProgress = [this] { prgOne->setValue(1000); };
+    }
+    if (!gDatabase->GetFileName().empty()) {
+        if (OpenDatabase()) return;
+        // The named file could not be opened: the window shows a new database
+        // rather than nothing.
+        gDatabase->SetFileName("");
+    }
+    gDatabase->TargetApp = 0;
+    AddNewDatabase();
+}
+
+void frmMain::ShowProgressInPlaceOfStatus(bool show) {
+    if (show) {
+        for (QLabel* panel : statusPanel) panel->hide();
+        statusBar()->addWidget(prgOne, 1);
+        prgOne->setValue(0);
+        prgOne->show();
+    } else {
+        statusBar()->removeWidget(prgOne);
+        prgOne->hide();
+        for (QLabel* panel : statusPanel) panel->show();
+    }
+    statusBar()->repaint();
+}
+
+bool frmMain::OpenDatabase() {
+    ShowProgressInPlaceOfStatus(true);
+    bool opened = gDatabase->OpenDatabase(true);
+    ShowProgressInPlaceOfStatus(false);
+    if (!opened) return false;
+    gRecentFiles->PushRecentFile(gDatabase->GetFileName());
+    RefreshDisplayFromDatabaseObject();
+    return true;
+}
+
+void frmMain::SetCaptionFromFileName(const std::string& fileName) {
+    std::string part = fileName.empty() ? std::string(kUntitled) : GetFileNamePart(fileName);
+    setWindowTitle(QString(kAppTitle) + " - " + FromAnsi(part) + "[*]");
+}
+
+void frmMain::RefreshDisplayFromDatabaseObject() {
+    gRecentFiles->PushRecentFile(gDatabase->GetFileName());
+    SetCaptionFromFileName(gDatabase->GetFileName());
+    int16_t row = gDatabase->TargetApp;
+    lblAppType->setText(row >= 0 && row < kTargetAppCount ? FromAnsi(TargetAppNames[row]) : "");
+    txtInternalInfoName->setText(FromAnsi(gDatabase->InfoPalmName));
+    txtVellixName->setText(FromAnsi(TrimSpaces(InfoItems[0]->Name)));
+    backList[0] = -1;
+    grdVellixItems->SetRedraw(false);
+    grdVellixItems->SetMaxRows(0);
+    for (int32_t i = 0; i < GetItemCount(); ++i) {
+        const clsVellixItem& item = *InfoItems[i];
+        AddItemRow(i == 0 ? QString("Contents") : FromAnsi(TrimSpaces(item.Name)), item.GetType(),
+                   -1);
+    }
+    grdVellixItems->SetRedraw(true);
+    gDatabase->nCurrentItem = -1;
+    int32_t first = 1;
+    GoToItemRow(first);
+    setWindowModified(gDatabase->fileDirtyFlag);
+}
+
+void frmMain::AddNewDatabase() {
+    gDatabase->AddNewDatabase();
+    RefreshDisplayFromDatabaseObject();
+}
+
+bool frmMain::OrphanCheckAllowsSave() {
+    // The warning about items nothing refers to ("Unlinked Items Warning") needs
+    // the orphan search, which is not part of this build yet: saving goes ahead.
+    return true;
+}
+
+void frmMain::SaveDatabaseFile() {
+    if (TrimSpaces(ToAnsi(txtVellixName->text())).empty()) {
+        ReportMessage("No Name specified for this database.");
+        return;
+    }
+    if (RoundHalfEven(LeadingNumber(gSettings->GetSetting("Unlinked Items Warning"))) == 1 &&
+        !CommandLineMode && !OrphanCheckAllowsSave()) {
+        return;
+    }
+    if (gDatabase->GetFileName().empty()) {
+        std::string chosen =
+            SaveFileDialog("Select Windows Filename for Palm Database:", "", "", 0);
+        if (chosen.empty()) return;
+        if (chosen.size() < 4 || !EqualsNoCase(chosen.substr(chosen.size() - 4), ".pdb")) {
+            chosen += ".pdb";
+        }
+        gDatabase->SetFileName(chosen);
+    }
+    SetCaptionFromFileName(gDatabase->GetFileName());
+    ShowProgressInPlaceOfStatus(true);
+    bool saved = gDatabase->SaveDatabase(true);
+    if (saved) gRecentFiles->PushRecentFile(gDatabase->GetFileName());
+    ShowProgressInPlaceOfStatus(false);
+    setWindowModified(gDatabase->fileDirtyFlag);
+}
+
+bool frmMain::QuerySaveChanges() {
+    SaveChanges();
+    if (!gDatabase->fileDirtyFlag) return false;
+    std::string name = gDatabase->GetFileName();
+    MessageAnswer answer =
+        Platform().ShowMessage("Do you want to save your changes to\r" +
+                                   (name.empty() ? std::string(kUntitled) : name) + "?",
+                               kAppTitle, MessageButtons::YesNoCancel);
+    if (answer == MessageAnswer::Cancel) return true;
+    if (answer == MessageAnswer::Yes) SaveDatabaseFile();
+    return false;
+}
+
+void frmMain::mnuNew_Click() {
+    if (QuerySaveChanges()) return;
+    gDatabase->TargetApp = -1;
+    AddNewDatabase();
+}
+
+void frmMain::mnuOpen_Click() {
+    if (QuerySaveChanges()) return;
+    std::string remembered = gDatabase->GetFileName();
+    gDatabase->SetFileName("");
+    OpenDatabase();
+    if (gDatabase->GetFileName().empty()) gDatabase->SetFileName(remembered);
+}
+
+void frmMain::mnuSave_Click() {
+    SaveChanges();
+    SaveDatabaseFile();
+}
+
+void frmMain::mnuSaveAs_Click() {
+    SaveChanges();
+    std::string remembered = gDatabase->GetFileName();
+    gDatabase->SetFileName("");
+    SaveDatabaseFile();
+    if (gDatabase->GetFileName().empty()) gDatabase->SetFileName(remembered);
+}
+
+void frmMain::mnuRecentFile_Click(int index) {
+    if (QuerySaveChanges()) return;
+    std::string remembered = gDatabase->GetFileName();
+    gDatabase->SetFileName(gRecentFiles->GetRecentFile(index));
+    if (OpenDatabase()) {
+        gRecentFiles->PushRecentFile(gDatabase->GetFileName());
+    } else {
+        // The window still shows the previous database: it keeps its own name,
+        // so a later Save cannot write it under the failed entry's name.
+        gDatabase->SetFileName(remembered);
+        gRecentFiles->RemoveRecentFile(index);
+    }
+}
+
+void frmMain::mnuAbout_Click() {
+    frmSplash::ShowAbout(this);
+}
+
+void frmMain::cmdChangeApp_Click() {
+    gDialogResult.number = gDatabase->TargetApp;
+    gDialogResult.text = ToAnsi(txtVellixName->text());
+    Platform().ShowTargetAppDialog();
+    if (gDialogResult.number < 0 || gDialogResult.number >= kTargetAppCount) return;
+    gDatabase->TargetApp = static_cast<int16_t>(gDialogResult.number);
+    txtVellixName->setText(FromAnsi(gDialogResult.text));
+    txtVellixName->setCursorPosition(txtVellixName->text().size());
+    lblAppType->setText(FromAnsi(TargetAppNames[gDatabase->TargetApp]));
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (CommandLineMode) {
+        event->accept();
+        return;
+    }
+    gSettings->Save();
+    if (QuerySaveChanges()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

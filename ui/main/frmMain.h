@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+
+#include "clsRecentFile.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+class SpreadGrid;
+
+// The main window: the open database's header boxes, the item grid on the left,
+// the current item's pane on the right, the font samples, menus and status bar.
+// Controls carry their names as objectName, so tests find them by name.
+// Split by concern: document commands (frmMain.cpp), item grid and navigation
+// (frmMain_items.cpp), the current item pane (frmMain_pane.cpp), layout and
+// fonts (frmMain_layout.cpp).
+class frmMain : public QMainWindow, public RecentFileMenu {
+    Q_OBJECT
+  public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // ---- Document commands ---------------------------------------------------
+    void Form_Load();
+    bool OpenDatabase();
+    void SaveDatabaseFile();
+    // True when the user chose Cancel.
+    bool QuerySaveChanges();
+    void RefreshDisplayFromDatabaseObject();
+    void AddNewDatabase();
+
+    // ---- Item grid and navigation
+    // ----------------------------------------------
+    void AddItemRow(const QString& name, int16_t kind, int32_t position);
+    void SetItemRow(int32_t index, const QString& name, int16_t kind);
+    void RemoveItemRow(int32_t row);
+    void GoToItemRow(int32_t& row);
+    void AddCurrentItemToBackList(int16_t n);
+    int16_t PopBackList();
+
+    // ---- Current item pane
+    // -------------------------------------------------------
+    void ChangeCurrentItem(int32_t row);
+    void SaveChanges();
+    void HandleBackColor(int16_t kind);
+    void UpdateStatusBar(const QString& caption, int64_t db, int64_t item, int32_t count);
+
+    // ---- Layout and fonts
+    // ------------------------------------------------------
+    void ResizeMe();
+    void HighlightFontLabel(int16_t index);
+    void ApplyItemFont(QWidget* control, int16_t index);
+
+    // RecentFileMenu
+    void SetRecentFileEntry(int index, const std::string& caption, bool visible) override;
+    void SetRecentFileSeparatorVisible(bool visible) override;
+
+    static constexpr int kBackListSize = 100;
+    std::array<int16_t, kBackListSize> backList{};
+    bool itemLoadingFlag = false;
+    int32_t lTextLength = 0;
+    int64_t lItemSize = 0;
+    int64_t lDatabaseSize = 0;
+    int16_t nSelectedFont = 0;
+    int32_t nFormWidth = 0;
+    int32_t nFormHeight = 0;
+
+  public slots:
+    void mnuNew_Click();
+    void mnuOpen_Click();
+    void mnuSave_Click();
+    void mnuSaveAs_Click();
+    void mnuRecentFile_Click(int index);
+    void mnuAbout_Click();
+    void cmdChangeApp_Click();
+    void cmdBack_Click();
+    void cmdContents_Click();
+    void grdVellixItems_LeaveRow(int row, int newRow);
+    void lstListItems_Click();
+    void cmdEditHelpList_Click();
+    void txtItemName_Change();
+    void txtTextItem_Change();
+    void lblFont_Click(int index);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void CreateMenus();
+    void CreateControls();
+    void SetCaptionFromFileName(const std::string& fileName);
+    void ShowProgressInPlaceOfStatus(bool show);
+
+    void SaveItemChanges();
+    int16_t GetItemKind(int32_t index);
+    QString ShowListItem();
+    QString ShowTextItem();
+    void SizeListPane();
+    void SizeTextPane();
+    bool RealisticSize() const;
+    // True unless the orphan warning (which lands with the orphan search) stops
+    // the save.
+    bool OrphanCheckAllowsSave();
+
+    // Menus
+    QMenu* mnuFile = nullptr;
+    QAction* mnuNew = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QAction* mnuImport = nullptr;
+    QAction* mnuLine2 = nullptr;
+    std::array<QAction*, clsRecentFile::kCount> mnuRecentFile{};
+    QAction* mnuLine = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QAction* mnuSettings = nullptr;
+    QAction* mnuAbout = nullptr;
+
+    // Header boxes and item list (left side)
+    QWidget* central = nullptr;
+    QLabel* lblMainDetailBack = nullptr;
+    QLabel* lblMainListBack = nullptr;
+    QLabel* lblVellixName = nullptr;
+    QLineEdit* txtVellixName = nullptr;
+    QLabel* lblInternalInfoName = nullptr;
+    QLineEdit* txtInternalInfoName = nullptr;
+    QLabel* lblApplication = nullptr;
+    QLabel* lblAppType = nullptr;
+    QPushButton* cmdChangeApp = nullptr;
+    QWidget* picVellixItems = nullptr;
+    SpreadGrid* grdVellixItems = nullptr;
+    QPushButton* cmdBack = nullptr;
+    QPushButton* cmdContents = nullptr;
+    std::array<QLabel*, 5> lblFont{};
+
+    // Current item (right side)
+    QLineEdit* txtItemName = nullptr;
+    QListWidget* lstListItems = nullptr;
+    QPushButton* cmdEditHelpList = nullptr;
+    QPlainTextEdit* txtTextItem = nullptr;
+
+    // Status bar panels 1..4 and the progress bar that takes its place.
+    std::array<QLabel*, 4> statusPanel{};
+    QProgressBar* prgOne = nullptr;
+};

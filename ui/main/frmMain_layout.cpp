@@ -1,0 +1,266 @@
+// The window's controls and their layout in twips, the realistic-size display,
+// the five font samples and the keyboard behaviour of the one-line text boxes.
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "ItemStore.h"
+#include "SpreadGrid.h"
+#include "StringRoutines.h"
+#include "clsDatabase.h"
+#include "clsSettings.h"
+#include "frmMain.h"
+
+namespace {
+// Sizes are kept in twips: 15 twips are one device-independent pixel.
+constexpr int kTwipsPerPixel = 15;
+int Px(int twips) {
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+int Twips(int pixels) {
+    return pixels * kTwipsPerPixel;
+}
+void Place(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+constexpr int kMinFormWidth = 8475;
+constexpr int kMinFormHeight = 5760;
+// The window's outer size counts its title bar and borders, as the layout's
+// figures assume.
+constexpr int kNominalFrameWidth = 8 * kTwipsPerPixel;
+constexpr int kNominalFrameHeight = 31 * kTwipsPerPixel;
+
+struct FontSample {
+    const char* family;
+    double points;
+    bool bold;
+    int top;
+    int height;
+};
+// The handheld's fonts are requested by name; where one is missing, a plain
+// sans face of similar size stands in. This table is the one place that choice
+// is made.
+const FontSample kFontSamples[5] = {
+    {"PilotStandard", 8.25, false, 1920, 180}, {"PilotBold", 8.25, true, 2115, 180},
+    {"PilotLarge", 11.25, false, 2310, 225},   {"PilotBold12", 11.25, true, 2550, 210},
+    {"Tahoma", 12, false, 2775, 270},
+};
+
+QFont SampleFont(int index) {
+    const FontSample& sample = kFontSamples[index];
+    QFont font;
+    font.setFamilies({sample.family, "Tahoma", "DejaVu Sans", "Liberation Sans", "Sans Serif"});
+    font.setPointSizeF(sample.points);
+    font.setBold(sample.bold);
+    return font;
+}
+}  // namespace
+
+void frmMain::CreateControls() {
+    central = new QWidget(this);
+    central->setObjectName("central");
+    setCentralWidget(central);
+
+    auto label = [this](const char* name, const QString& text) {
+        auto* widget = new QLabel(text, central);
+        widget->setObjectName(name);
+        return widget;
+    };
+    auto button = [this](const char* name, const QString& text) {
+        auto* widget = new QPushButton(text, central);
+        widget->setObjectName(name);
+        return widget;
+    };
+    auto lineEdit = [this](const char* name) {
+        auto* widget = new QLineEdit(central);
+        widget->setObjectName(name);
+        widget->installEventFilter(this);
+        return widget;
+    };
+
+    lblMainDetailBack = label("lblMainDetailBack", "");
+    lblMainListBack = label("lblMainListBack", "");
+    lblVellixName = label("lblVellixName", "Vellix Title:");
+    txtVellixName = lineEdit("txtVellixName");
+    txtVellixName->setMaxLength(49);
+    lblInternalInfoName = label("lblInternalInfoName", "Vellix ID:");
+    txtInternalInfoName = lineEdit("txtInternalInfoName");
+    txtInternalInfoName->setMaxLength(31);
+    lblApplication = label("lblApplication", "Application:");
+    lblAppType = label("lblAppType", "");
+    cmdChangeApp = button("cmdChangeApp", "Change...");
+
+    picVellixItems = new QWidget(central);
+    picVellixItems->setObjectName("picVellixItems");
+    grdVellixItems = new SpreadGrid(picVellixItems);
+    grdVellixItems->setObjectName("grdVellixItems");
+    grdVellixItems->SetMaxCols(2);
+    grdVellixItems->SetColWidthTwips(0, 0);
+    grdVellixItems->SetColWidthTwips(1, 230);
+    grdVellixItems->SetColWidthTwips(2, 3000);
+    grdVellixItems->SetGridLines(false);
+
+    cmdBack = button("cmdBack", "&Back");
+    cmdContents = button("cmdContents", "&Contents");
+    for (int i = 0; i < 5; ++i) {
+        lblFont[i] = label(("lblFont" + std::to_string(i)).c_str(), "AbCdE");
+        lblFont[i]->setAlignment(Qt::AlignCenter);
+        lblFont[i]->setFont(SampleFont(i));
+        lblFont[i]->setAutoFillBackground(true);
+        lblFont[i]->installEventFilter(this);
+    }
+
+    txtItemName = lineEdit("txtItemName");
+    txtItemName->setMaxLength(49);
+    txtItemName->setAlignment(Qt::AlignCenter);
+    QFont nameFont;
+    nameFont.setFamilies({"Tahoma", "DejaVu Sans", "Sans Serif"});
+    nameFont.setPointSizeF(9.75);
+    txtItemName->setFont(nameFont);
+    lstListItems = new QListWidget(central);
+    lstListItems->setObjectName("lstListItems");
+    cmdEditHelpList = button("cmdEditHelpList", "Edit &List...");
+    cmdEditHelpList->setEnabled(false);  // the list maker is not part of this build yet
+    txtTextItem = new QPlainTextEdit(central);
+    txtTextItem->setObjectName("txtTextItem");
+    txtTextItem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstListItems->hide();
+    cmdEditHelpList->hide();
+    txtTextItem->hide();
+    cmdBack->hide();
+
+    // The designed places; ResizeMe adjusts what depends on the window's size.
+    Place(lblMainDetailBack, 0, 0, 4680, 1320);
+    Place(lblVellixName, 120, 135, 1080, 285);
+    Place(txtVellixName, 1260, 90, 3300, 345);
+    Place(lblInternalInfoName, 120, 525, 1080, 285);
+    Place(txtInternalInfoName, 1260, 480, 3300, 345);
+    Place(lblApplication, 120, 915, 1080, 285);
+    Place(lblAppType, 1260, 915, 2160, 285);
+    Place(cmdChangeApp, 3480, 870, 1080, 375);
+    Place(lblMainListBack, 0, 1320, 3660, 4695);
+    Place(picVellixItems, 60, 1380, 3540, 3930);
+    Place(cmdBack, 4800, 5000, 1095, 375);
+    Place(cmdContents, 7800, 5000, 1095, 375);
+    for (int i = 0; i < 5; ++i) {
+        Place(lblFont[i], 3720, kFontSamples[i].top, 855, kFontSamples[i].height);
+    }
+    Place(txtItemName, 4800, 440, 4050, 360);
+    Place(lstListItems, 4800, 850, 2010, 1845);
+    Place(cmdEditHelpList, 4800, 3480, 1095, 375);
+    Place(txtTextItem, 4800, 850, 3450, 2715);
+    lblMainDetailBack->lower();
+    lblMainListBack->lower();
+
+    connect(cmdChangeApp, &QPushButton::clicked, this, &frmMain::cmdChangeApp_Click);
+    connect(cmdBack, &QPushButton::clicked, this, &frmMain::cmdBack_Click);
+    connect(cmdContents, &QPushButton::clicked, this, &frmMain::cmdContents_Click);
+    connect(cmdEditHelpList, &QPushButton::clicked, this, &frmMain::cmdEditHelpList_Click);
+    connect(grdVellixItems, &SpreadGrid::LeaveRow, this, &frmMain::grdVellixItems_LeaveRow);
+    connect(lstListItems, &QListWidget::itemSelectionChanged, this, &frmMain::lstListItems_Click);
+    connect(txtItemName, &QLineEdit::textChanged, this, &frmMain::txtItemName_Change);
+    connect(txtTextItem, &QPlainTextEdit::textChanged, this, &frmMain::txtTextItem_Change);
+}
+
+bool frmMain::RealisticSize() const {
+    return LeadingNumber(gSettings->GetSetting("Realistic Size")) != 0;
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (gDatabase.exists() && gDatabase->screenDisplayFlag) ResizeMe();
+}
+
+void frmMain::ResizeMe() {
+    // The layout's figures count the title bar and borders as part of the window;
+    // a fixed allowance stands in for them, so the layout does not depend on the
+    // window manager's decorations.
+    int width = Twips(this->width()) + kNominalFrameWidth;
+    int height = Twips(this->height()) + kNominalFrameHeight;
+    nFormHeight = std::max(height, kMinFormHeight);
+    nFormWidth = std::max(width, kMinFormWidth);
+    // Positions inside the window count from below the menu bar.
+    int statusHeight = Twips(statusBar()->sizeHint().height());
+    int clientBottom = nFormHeight - kNominalFrameHeight - Twips(menuBar()->height());
+
+    grdVellixItems->setGeometry(0, 0, Px(3540), Px(nFormHeight - 2880));
+    picVellixItems->resize(Px(3540), Px(nFormHeight - 2820));
+    lblMainListBack->resize(Px(3660), Px(nFormHeight - 2055));
+    int buttonTop = std::min(nFormHeight - (statusHeight + 375 + 775), clientBottom - 375 - 60);
+    cmdContents->move(Px(nFormWidth - (1095 + 200)), Px(buttonTop));
+    cmdBack->move(Px(4800), Px(buttonTop));
+    txtItemName->resize(Px(nFormWidth - 4975), Px(360));
+    if (gDatabase->nCurrentItem >= 0) ChangeCurrentItem(gDatabase->nCurrentItem + 1);
+}
+
+void frmMain::SizeListPane() {
+    if (RealisticSize()) {
+        lstListItems->resize(Px(2550), Px(1825));
+    } else {
+        lstListItems->resize(Px(nFormWidth - 4975), Px(nFormHeight - 2610));
+    }
+    cmdEditHelpList->move(cmdEditHelpList->x(), cmdBack->y() - Px(360) - cmdEditHelpList->height());
+}
+
+void frmMain::SizeTextPane() {
+    if (RealisticSize()) {
+        txtTextItem->resize(Px(2550), Px(1860));
+    } else {
+        txtTextItem->resize(Px(nFormWidth - 4975), Px(nFormHeight - 2345));
+    }
+}
+
+void frmMain::HighlightFontLabel(int16_t index) {
+    for (int i = 0; i < 5; ++i) {
+        QPalette palette = lblFont[i]->palette();
+        bool selected = i == index;
+        palette.setColor(QPalette::Window, selected ? Qt::black : QColor(255, 255, 0));
+        palette.setColor(QPalette::WindowText, selected ? Qt::white : Qt::black);
+        lblFont[i]->setPalette(palette);
+    }
+}
+
+void frmMain::ApplyItemFont(QWidget* control, int16_t index) {
+    if (index < 0 || index > 4) index = 0;
+    control->setFont(SampleFont(index));
+}
+
+void frmMain::lblFont_Click(int index) {
+    HighlightFontLabel(static_cast<int16_t>(index));
+    nSelectedFont = static_cast<int16_t>(index);
+    gSettings->SetSetting("nFont", std::to_string(index));
+    ChangeCurrentItem(gDatabase->nCurrentItem + 1);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    for (int i = 0; i < 5; ++i) {
+        if (watched == lblFont[i] && event->type() == QEvent::MouseButtonRelease) {
+            lblFont_Click(i);
+            return true;
+        }
+    }
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && event->type() == QEvent::FocusIn) {
+        // Select the whole text once the focus change has settled.
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    }
+    if (box && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
