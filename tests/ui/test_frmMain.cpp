@@ -221,6 +221,31 @@ class FrmMainTest : public QObject {
         QCOMPARE(hooks->messages.back().text, std::string("No Name specified for this database."));
     }
 
+    void recentFilesReopenOrDropOut() {
+        BuildFixture(Path("a.pdb"));
+        BuildFixture(Path("b.pdb"));
+        Open(Path("a.pdb"));
+        hooks->openAnswers = {Path("b.pdb")};
+        window->mnuOpen_Click();
+        QCOMPARE(window->windowTitle(), QString("Vellix Editor - b.pdb[*]"));
+        QAction* first = window->findChild<QAction*>("mnuRecentFile0");
+        QAction* second = window->findChild<QAction*>("mnuRecentFile1");
+        QCOMPARE(second->text(), QString::fromStdString("&2 " + Path("a.pdb")));
+        QVERIFY(window->findChild<QAction*>("mnuLine")->isVisible());
+
+        second->trigger();  // reopens a.pdb, which moves to the top
+        QCOMPARE(window->windowTitle(), QString("Vellix Editor - a.pdb[*]"));
+        QCOMPARE(first->text(), QString::fromStdString("&1 " + Path("a.pdb")));
+
+        std::filesystem::remove(Path("b.pdb"));
+        second->trigger();  // gone: reported, dropped from the list, a.pdb stays open
+        QCOMPARE(hooks->messages.back().text, "File : " + Path("b.pdb") + " not found.");
+        QVERIFY(!second->isVisible());
+        QCOMPARE(QString::fromStdString(gDatabase->GetFileName()),
+                 QString::fromStdString(Path("a.pdb")));
+        QCOMPARE(window->windowTitle(), QString("Vellix Editor - a.pdb[*]"));
+    }
+
     void fontSamplesAndLayout() {
         BuildFixture(Path("parts.pdb"));
         Open(Path("parts.pdb"));

@@ -27,8 +27,8 @@ QString QtNameFilter(QString filter) {
 }
 
 QString InitialPath(const FileDialogRequest& request) {
-    QString folder = FromAnsi(request.initialDir);
-    QString file = FromAnsi(request.initialFile).trimmed();
+    QString folder = FromPath(request.initialDir);
+    QString file = FromPath(request.initialFile).trimmed();
     if (folder.isEmpty()) return file;
     if (file.isEmpty()) return folder;
     return QDir(folder).filePath(file);
@@ -47,7 +47,7 @@ std::string AskFileName(const FileDialogRequest& request, bool save) {
     if (dialog.exec() != QDialog::Accepted) return "";
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return "";
-    return ToAnsi(QDir::toNativeSeparators(chosen.first()).trimmed());
+    return ToPath(QDir::toNativeSeparators(chosen.first()).trimmed());
 }
 
 }  // namespace

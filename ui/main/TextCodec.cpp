@@ -1,4 +1,5 @@
 #include "TextCodec.h"
+#include <QFile>
 
 #include <array>
 #include <unordered_map>
@@ -60,4 +61,12 @@ std::string ToAnsi(const QString& text) {
         bytes += found != table.fromUnicode.end() ? found->second : '?';
     }
     return bytes;
+}
+
+QString FromPath(const std::string& path) {
+    return QFile::decodeName(path.c_str());
+}
+
+std::string ToPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }

@@ -10,3 +10,7 @@
 // characters of the same number, so every byte comes back unchanged.
 QString FromAnsi(const std::string& bytes);
 std::string ToAnsi(const QString& text);
+
+// File names are the system's own strings (UTF-8 here), not Windows-1252 text.
+QString FromPath(const std::string& path);
+std::string ToPath(const QString& path);

@@ -6,10 +6,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -38,6 +41,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(kAppTitle);
     CreateMenus();
     CreateControls();
+    setAcceptDrops(true);
     gRecentFiles->AttachMenu(this);
 }
 
@@ -47,7 +51,7 @@ frmMain::~frmMain() {
 
 void frmMain::CreateMenus() {
     auto action = [](QMenu* menu, const char* name, const QString& caption,
-                         const QKeySequence& shortcut = {}) {
+                     const QKeySequence& shortcut = {}) {
         QAction* entry = menu->addAction(caption);
         entry->setObjectName(name);
         if (!shortcut.isEmpty()) entry->setShortcut(shortcut);
@@ -104,7 +108,7 @@ void frmMain::CreateMenus() {
 }
 
 void frmMain::SetRecentFileEntry(int index, const std::string& caption, bool visible) {
-    mnuRecentFile[index]->setText(FromAnsi(caption));
+    mnuRecentFile[index]->setText(FromPath(caption));
     mnuRecentFile[index]->setVisible(visible);
 }
 
@@ -167,7 +171,7 @@ bool frmMain::OpenDatabase() {
 
 void frmMain::SetCaptionFromFileName(const std::string& fileName) {
     std::string part = fileName.empty() ? std::string(kUntitled) : GetFileNamePart(fileName);
-    setWindowTitle(QString(kAppTitle) + " - " + FromAnsi(part) + "[*]");
+    setWindowTitle(QString(kAppTitle) + " - " + FromPath(part) + "[*]");
 }
 
 void frmMain::RefreshDisplayFromDatabaseObject() {
@@ -309,4 +313,28 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+namespace {
+// The one local .pdb file that a drag carries, or "".
+QString DroppedDatabase(const QMimeData* data) {
+    if (!data->hasUrls() || data->urls().size() != 1) return {};
+    QString path = data->urls().first().toLocalFile();
+    return path.endsWith(".pdb", Qt::CaseInsensitive) ? path : QString();
+}
+}  // namespace
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedDatabase(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+    QString path = DroppedDatabase(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    if (QuerySaveChanges()) return;
+    std::string remembered = gDatabase->GetFileName();
+    gDatabase->SetFileName(ToPath(path));
+    // A refused file leaves the window on the previous database and its name.
+    if (!OpenDatabase()) gDatabase->SetFileName(remembered);
 }

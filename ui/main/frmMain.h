@@ -93,6 +93,9 @@ class frmMain : public QMainWindow, public RecentFileMenu {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // A .pdb file dropped on the window is opened as Open would.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

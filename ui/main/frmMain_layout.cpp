@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,6 +111,12 @@ void frmMain::CreateControls() {
     grdVellixItems->SetColWidthTwips(1, 230);
     grdVellixItems->SetColWidthTwips(2, 3000);
     grdVellixItems->SetGridLines(false);
+    grdVellixItems->SetColHeadersVisible(false);
+    // Compact rows with small kind icons, as an item list should look.
+    grdVellixItems->setIconSize(QSize(12, 12));
+    grdVellixItems->verticalHeader()->setMinimumSectionSize(16);
+    grdVellixItems->verticalHeader()->setDefaultSectionSize(18);
+    grdVellixItems->setSelectionBehavior(QAbstractItemView::SelectRows);
 
     cmdBack = button("cmdBack", "&Back");
     cmdContents = button("cmdContents", "&Contents");
