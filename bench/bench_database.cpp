@@ -129,6 +129,19 @@ void BM_OpenAndSave(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndSave)->Unit(benchmark::kMillisecond);
 
+// Open and save in a fresh process: nothing open before, so nothing released.
+void BM_OpenIntoEmptyStoreAndSave(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetItemStore();
+        state.ResumeTiming();
+        if (!Open(Files().source)) state.SkipWithError("the database did not open");
+        if (!Save(Files().target)) state.SkipWithError("the database was not saved");
+    }
+    Counters(state);
+}
+BENCHMARK(BM_OpenIntoEmptyStoreAndSave)->Unit(benchmark::kMillisecond);
+
 void BM_CalcDBSize(benchmark::State& state) {
     if (!Open(Files().source)) state.SkipWithError("the database did not open");
     for (auto _ : state) benchmark::DoNotOptimize(gDatabase->CalcDBSize());
