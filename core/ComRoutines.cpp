@@ -97,10 +97,9 @@ std::string StripCarriageReturns(std::string& text) {
 }
 
 void ReplaceCarriageReturns(char* text, size_t size) {
-    char* const end = text + size;
-    for (char* cr = text; (cr = static_cast<char*>(std::memchr(cr, '\r', size_t(end - cr))));) {
-        *cr++ = ' ';
-    }
+    // Every byte is stored back, changed or not, so the compiler can do many at
+    // once instead of one search per line.
+    for (size_t i = 0; i < size; ++i) text[i] = text[i] == '\r' ? ' ' : text[i];
 }
 
 void AppendRestoringCarriageReturns(std::string& to, std::string_view from) {
@@ -133,14 +132,20 @@ std::string RestoreCarriageReturns(std::string& text) {
 
 void PutFixedString(ByteWriter& out, std::string_view text, size_t n) {
     if (n == 0) return;
-    size_t first = text.find_first_not_of(' ');
     std::string_view trimmed;
+    const size_t first = text.find_first_not_of(' ');
     if (first != std::string_view::npos) {
-        size_t last = text.find_last_not_of(' ');
-        trimmed = text.substr(first, last - first + 1);
+        trimmed = text.substr(first, text.find_last_not_of(' ') - first + 1);
+        if (trimmed.size() > n - 1) {
+            trimmed = trimmed.substr(0, n - 1);
+            // A cut can end in spaces, which reading the field back would drop,
+            // so the next save would write other bytes.
+            trimmed = trimmed.substr(0, trimmed.find_last_not_of(' ') + 1);
+        }
     }
-    if (trimmed.size() > n - 1) trimmed = trimmed.substr(0, n - 1);
-    out.Bytes(trimmed);
-    out.U8(0);
-    out.Fill(n - 1 - trimmed.size(), ' ');
+    std::string& buffer = out.Buffer();
+    const size_t at = buffer.size();
+    buffer.append(n, ' ');
+    if (!trimmed.empty()) std::memcpy(buffer.data() + at, trimmed.data(), trimmed.size());
+    buffer[at + trimmed.size()] = '\0';
 }

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "VellixError.h"
 
 size_t StringListLength(const ByteReader& in, size_t n) {
@@ -11,13 +15,27 @@ size_t StringListLength(const ByteReader& in, size_t n) {
         in.Fail("needs " + std::to_string(n) + " texts but only " + std::to_string(in.Remaining()) +
                 " bytes remain");
     }
-    // Cells are a few bytes each, so the NULs are counted eight bytes at a time
-    // instead of searched for one call per cell; only the word that holds the
+    // Cells are a few bytes each, so the NULs are counted many bytes at a time
+    // instead of searched for one call per cell; only the block that holds the
     // last one is walked byte by byte.
     const uint8_t* start = in.Data() + in.Position();
     const uint8_t* end = in.Data() + in.Size();
     const uint8_t* p = start;
     size_t found = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    while (found < n && end - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Each NUL becomes a 1, and the sums of the two halves count them.
+        const __m128i ones = _mm_sub_epi8(zero, _mm_cmpeq_epi8(block, zero));
+        const __m128i sums = _mm_sad_epu8(ones, zero);
+        const auto zeros =
+            static_cast<size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+        if (found + zeros >= n) break;
+        found += zeros;
+        p += 16;
+    }
+#endif
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
     while (found < n && end - p >= 8) {
         uint64_t word;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "AtomicFile.h"
 #include "ByteStream.h"
@@ -326,42 +327,99 @@ int64_t clsDatabase::CalcDBSize() const {
     return size;
 }
 
-std::string clsDatabase::BuildDatabaseImage(bool showProgress) {
-    const std::string where = GetFileName().empty() ? std::string("The database") : GetFileName();
+namespace {
+
+// What saving needs to know before the first byte is written. Everything that
+// can refuse the items is done here, so a refusal leaves no file behind and
+// comes before any problem with the file itself.
+struct ImagePlan {
+    std::string where;
+    std::vector<uint32_t> dataSizes;
+    uint64_t total = kFixedFileSize;
+    // The entries of every List item, in item order, read once here for both
+    // the check and the writing.
+    std::vector<int16_t> listEntries;
+};
+
+ImagePlan PlanImage(std::string where) {
+    ImagePlan plan;
+    plan.where = std::move(where);
     const size_t itemCount = InfoItems.size();
-    if (itemCount == 0) throw VellixError(where + ": the database holds no items.");
+    if (itemCount == 0) throw VellixError(plan.where + ": the database holds no items.");
     if (itemCount > static_cast<size_t>(kMaxItemCount)) {
-        throw VellixError(where + ": the database holds " + std::to_string(itemCount) +
+        throw VellixError(plan.where + ": the database holds " + std::to_string(itemCount) +
                           " items; at most " + std::to_string(kMaxItemCount) + " can be saved.");
     }
 
     // The record list is written before the records, so every size must be known first.
-    std::vector<uint32_t> dataSizes(itemCount);
-    uint64_t total = kFixedFileSize;
+    plan.dataSizes.resize(itemCount);
     for (size_t i = 0; i < itemCount; ++i) {
         const clsVellixItem& item = *InfoItems[i];
         if (!IsKnownKind(item.GetType())) {
-            throw VellixError(ItemContext(where, i, item.Name) + " has the unknown kind " +
+            throw VellixError(ItemContext(plan.where, i, item.Name) + " has the unknown kind " +
                               std::to_string(item.GetType()) + " and cannot be saved.");
         }
         int32_t size = item.GetRawDataSize();
         if (size < 0) {
-            throw VellixError(ItemContext(where, i, item.Name) + " gives a negative data size.");
+            throw VellixError(ItemContext(plan.where, i, item.Name) +
+                              " gives a negative data size.");
         }
-        dataSizes[i] = static_cast<uint32_t>(size);
-        total += static_cast<uint64_t>(kItemOverhead) + static_cast<uint64_t>(size);
+        plan.dataSizes[i] = static_cast<uint32_t>(size);
+        plan.total += static_cast<uint64_t>(kItemOverhead) + static_cast<uint64_t>(size);
     }
-    if (total > std::numeric_limits<uint32_t>::max()) {
-        throw VellixError(where + ": the database would need " + std::to_string(total) +
+    if (plan.total > std::numeric_limits<uint32_t>::max()) {
+        throw VellixError(plan.where + ": the database would need " + std::to_string(plan.total) +
                           " bytes, more than the 4 GB that a Palm database can address.");
     }
 
-    std::string image;
-    image.reserve(static_cast<size_t>(total));
-    ByteWriter out(image);
+    // What the item writers would refuse, in item order: a list that cannot be
+    // stored, a stock item whose fields cannot be packed.
+    for (const auto& itemPointer : InfoItems) {
+        clsVellixItem& item = *itemPointer;
+        if (item.GetType() == kKindStock) {
+            item.PackStockData();
+        } else if (item.GetType() == kKindList) {
+            const std::string& text = item.GetText();
+            const size_t count = CountIntList(text);
+            if (count > static_cast<size_t>(INT16_MAX)) {
+                throw VellixError("A list holds " + std::to_string(count) +
+                                  " entries; at most 32767 can be stored.");
+            }
+            ForEachIntListEntry(text,
+                                [&plan](int16_t entry) { plan.listEntries.push_back(entry); });
+        }
+    }
+    return plan;
+}
 
-    PutFixedString(out, InfoPalmName, kNameFieldSize);
-    std::array<uint8_t, kHeaderSize - kNameFieldSize> header = DatabaseHeader;
+// The fixed part of the file: the header fields kept from the file read last.
+struct ImageHead {
+    std::string_view palmName;
+    std::array<uint8_t, clsDatabase::kHeaderSize - clsDatabase::kNameFieldSize> header;
+    RecordEntry pattern;
+    int16_t targetApp;
+};
+
+// Writes the file planned into buffer, handing the bytes to flush (when given)
+// each time about chunkSize of them are ready, so that a save never holds the
+// whole file in memory. Without flush the whole file stays in buffer.
+template <typename Flush>
+void WriteImage(const ImagePlan& plan, const ImageHead& head, bool showProgress,
+                std::string& buffer, size_t chunkSize, Flush&& flush) {
+    const size_t itemCount = InfoItems.size();
+    ByteWriter out(buffer);
+    uint64_t flushed = 0;
+    auto flushIfFull = [&] {
+        if (buffer.size() >= chunkSize) {
+            flushed += buffer.size();
+            flush(std::as_const(buffer));
+            buffer.clear();
+        }
+    };
+
+    PutFixedString(out, head.palmName, clsDatabase::kNameFieldSize);
+    std::array<uint8_t, clsDatabase::kHeaderSize - clsDatabase::kNameFieldSize> header =
+        head.header;
     PutU16BE(&header[kAttributesAt], 0);
     PutU16BE(&header[kVersionAt], 1);
     // Dates are a constant second past the Palm epoch: no clock is read, so
@@ -369,7 +427,8 @@ std::string clsDatabase::BuildDatabaseImage(bool showProgress) {
     PutU32BE(&header[kCreationDateAt], 1);
     PutU32BE(&header[kModificationDateAt], 1);
     // A database whose target application was never chosen gets the first row.
-    const size_t row = TargetApp >= 0 && TargetApp < kTargetAppCount ? size_t(TargetApp) : 0;
+    const size_t row =
+        head.targetApp >= 0 && head.targetApp < kTargetAppCount ? size_t(head.targetApp) : 0;
     PutFourChars(&header[kTypeAt], TargetAppTypes[row]);
     PutFourChars(&header[kCreatorAt], TargetAppCreators[row]);
     const size_t recordCount = itemCount + 1;
@@ -377,16 +436,17 @@ std::string clsDatabase::BuildDatabaseImage(bool showProgress) {
     out.Bytes(std::string_view(reinterpret_cast<const char*>(header.data()), header.size()));
 
     // Every entry carries the attributes and unique ID of record 0 as last read.
-    RecordEntry pattern = RecordList.empty() ? RecordEntry{} : RecordList.front();
-    const std::string_view entryTail(reinterpret_cast<const char*>(pattern.bytes.data()) + 4, 4);
-    uint64_t offset = kHeaderSize + kRecordEntrySize * recordCount;
-    out.U32BE(static_cast<uint32_t>(offset));
-    out.Bytes(entryTail);
+    uint8_t entry[kRecordEntrySize];
+    std::memcpy(entry, head.pattern.bytes.data(), kRecordEntrySize);
+    const std::string_view entryView(reinterpret_cast<const char*>(entry), kRecordEntrySize);
+    uint64_t offset = clsDatabase::kHeaderSize + kRecordEntrySize * recordCount;
+    PutU32BE(entry, static_cast<uint32_t>(offset));
+    out.Bytes(entryView);
     offset += kDirectoryHeadSize + kDirectoryEntrySize * itemCount;
     for (size_t i = 0; i < itemCount; ++i) {
-        out.U32BE(static_cast<uint32_t>(offset));
-        out.Bytes(entryTail);
-        offset += kItemNameFieldSize + dataSizes[i];
+        PutU32BE(entry, static_cast<uint32_t>(offset));
+        out.Bytes(entryView);
+        offset += clsDatabase::kItemNameFieldSize + plan.dataSizes[i];
     }
 
     out.U16BE(1);
@@ -395,26 +455,69 @@ std::string clsDatabase::BuildDatabaseImage(bool showProgress) {
         out.U16BE(static_cast<uint16_t>(InfoItems[i]->GetType()));
         out.U16LE(static_cast<uint16_t>(i + 1));
     }
+    flushIfFull();
 
     ProgressReporter progress(showProgress, itemCount);
+    const int16_t* listEntry = plan.listEntries.data();
     for (size_t i = 0; i < itemCount; ++i) {
-        clsVellixItem& item = *InfoItems[i];
-        const size_t start = image.size();
-        PutFixedString(out, item.Name, kItemNameFieldSize);
-        item.WriteOutItem(out);
-        const size_t written = image.size() - start;
+        const clsVellixItem& item = *InfoItems[i];
+        const size_t start = buffer.size();
+        PutFixedString(out, item.Name, clsDatabase::kItemNameFieldSize);
+        switch (item.GetType()) {
+            case kKindList: {
+                // Planned from the same text, so the count fits and the entries are there.
+                const size_t count = CountIntList(item.GetText());
+                const size_t at = buffer.size();
+                buffer.resize(at + 2 + 2 * count);
+                auto* bytes = reinterpret_cast<uint8_t*>(buffer.data() + at);
+                PutU16BE(bytes, static_cast<uint16_t>(count));
+                for (size_t e = 0; e < count; ++e) {
+                    PutU16BE(bytes + 2 + 2 * e, static_cast<uint16_t>(listEntry[e]));
+                }
+                listEntry += count;
+                break;
+            }
+            case kKindText:
+                item.WriteTextDataImage(out);
+                break;
+            default:
+                // Stock items were packed by the plan.
+                item.WriteRawDataImage(out);
+                break;
+        }
+        const size_t written = buffer.size() - start;
         // The offsets above hold only if each record is exactly as long as announced.
-        if (written != kItemNameFieldSize + dataSizes[i]) {
-            throw VellixError(ItemContext(where, i, item.Name) + ": its record came to " +
+        if (written != clsDatabase::kItemNameFieldSize + plan.dataSizes[i]) {
+            throw VellixError(ItemContext(plan.where, i, item.Name) + ": its record came to " +
                               std::to_string(written) + " bytes instead of " +
-                              std::to_string(kItemNameFieldSize + dataSizes[i]) + ".");
+                              std::to_string(clsDatabase::kItemNameFieldSize + plan.dataSizes[i]) +
+                              ".");
         }
         progress.Update(i);
+        flushIfFull();
     }
-    if (image.size() != total) {
-        throw VellixError(where + ": the database came to " + std::to_string(image.size()) +
-                          " bytes instead of " + std::to_string(total) + ".");
+    if (flushed + buffer.size() != plan.total) {
+        throw VellixError(plan.where + ": the database came to " +
+                          std::to_string(flushed + buffer.size()) + " bytes instead of " +
+                          std::to_string(plan.total) + ".");
     }
+}
+
+// Pieces of this size stay in the processor's cache between being built and
+// being written out.
+constexpr size_t kSaveChunkSize = size_t{1} << 20;
+
+}  // namespace
+
+std::string clsDatabase::BuildDatabaseImage(bool showProgress) {
+    const ImagePlan plan =
+        PlanImage(GetFileName().empty() ? std::string("The database") : GetFileName());
+    const ImageHead head{InfoPalmName, DatabaseHeader,
+                         RecordList.empty() ? RecordEntry{} : RecordList.front(), TargetApp};
+    std::string image;
+    image.reserve(static_cast<size_t>(plan.total));
+    WriteImage(plan, head, showProgress, image, std::numeric_limits<size_t>::max(),
+               [](const std::string&) {});
     return image;
 }
 
@@ -425,9 +528,15 @@ bool clsDatabase::SaveDatabase(bool showProgress) {
         return false;
     }
     try {
-        std::string image = BuildDatabaseImage(showProgress && screenDisplayFlag);
+        const ImagePlan plan = PlanImage(name);
+        const ImageHead head{InfoPalmName, DatabaseHeader,
+                             RecordList.empty() ? RecordEntry{} : RecordList.front(), TargetApp};
+        std::string chunk;
+        chunk.reserve(std::min<size_t>(static_cast<size_t>(plan.total), 2 * kSaveChunkSize));
         AtomicFileWriter writer(name);
-        writer.Write(image);
+        WriteImage(plan, head, showProgress && screenDisplayFlag, chunk, kSaveChunkSize,
+                   [&writer](const std::string& bytes) { writer.Write(bytes); });
+        writer.Write(chunk);
         writer.Commit();
     } catch (const std::bad_alloc&) {
         ReportMessage("There is not enough memory to save " + name +

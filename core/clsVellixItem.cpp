@@ -54,7 +54,12 @@ void clsVellixItem::WriteOutItem(ByteWriter& out) {
 }
 
 void clsVellixItem::WriteRawDataImage(ByteWriter& out) const {
-    out.Bytes(rawData);
+    out.Bytes(RawData());
+}
+
+const std::vector<uint8_t>& clsVellixItem::DefaultRawData() {
+    static const std::vector<uint8_t> defaultData(1, 0);
+    return defaultData;
 }
 
 int32_t clsVellixItem::GetRawDataSize() const {
@@ -68,11 +73,11 @@ int32_t clsVellixItem::GetRawDataSize() const {
             break;
         case kKindBitmap:
         case kKindTable:
-            size = rawData.size();
+            size = RawData().size();
             break;
         // The writer rebuilds the image from the fields, so they give the size.
         case kKindStock:
-            size = stockItemList.empty() ? rawData.size() : stockImageSize;
+            size = stockItemList.empty() ? RawData().size() : stockImageSize;
             break;
         default:
             return 0;
@@ -169,6 +174,7 @@ void clsVellixItem::PutIntListToType(const std::vector<int16_t>& listArray) {
             throw VellixError("The stock item would grow too large to be stored.");
         }
         const size_t firstLink = stockItemList.size() - oldLinks;
+        stockImagePacked = false;
         stockItemList.resize(firstLink + listArray.size());
         for (size_t i = 0; i < listArray.size(); ++i) stockItemList[firstLink + i] = listArray[i];
         stockHeader[5] = static_cast<int16_t>(listArray.size());

@@ -74,7 +74,9 @@ class clsVellixItem {
     void FillDefaultItemStruct(int16_t tempInfoType, const std::string& nameString);
 
     // The raw data as held (Bitmap, Table and Stock kinds).
-    const std::vector<uint8_t>& RawData() const { return rawData; }
+    const std::vector<uint8_t>& RawData() const {
+        return rawData.empty() ? DefaultRawData() : rawData;
+    }
 
     // ---- List (children) and Stock (links) -------------------------------
     // The comma list of children (List) or links (Stock); "" for other kinds.
@@ -107,7 +109,7 @@ class clsVellixItem {
     void WriteTextDataImage(ByteWriter& out) const;
 
     // ---- Table -------------------------------------------------------------
-    void GetTableData(std::vector<uint8_t>& tableArray) const { tableArray = rawData; }
+    void GetTableData(std::vector<uint8_t>& tableArray) const { tableArray = RawData(); }
     // Throws VellixError, keeping the item unchanged, unless tableArray is whole
     // table data in either layout that ends right after its last cell.
     void SetTableData(const std::vector<uint8_t>& tableArray);
@@ -159,7 +161,7 @@ class clsVellixItem {
     void FillDefaultStock();
 
     // ---- Bitmap --------------------------------------------------------------
-    void GetBitmapData(std::vector<uint8_t>& bitmapData) const { bitmapData = rawData; }
+    void GetBitmapData(std::vector<uint8_t>& bitmapData) const { bitmapData = RawData(); }
     // Throws VellixError, keeping the item unchanged, unless bitmapData is exactly
     // one Palm bitmap image, compressed or not.
     void SetBitmapData(const std::vector<uint8_t>& bitmapData);
@@ -184,17 +186,25 @@ class clsVellixItem {
     bool ImportBitmapItem(std::string& filePath);
 
   private:
+    // The raw data every item starts with: one byte 0.
+    static const std::vector<uint8_t>& DefaultRawData();
     void SetStockFields(StockItemList&& fields, int16_t pairCount, int16_t linkCount);
 
     int16_t infoType = kKindList;
     // Text item: the text. List item: the children as a comma list.
     std::string itemText;
-    // Bitmap, Table and Stock items: the kind data byte for byte.
-    std::vector<uint8_t> rawData = std::vector<uint8_t>(1, 0);
+    // Bitmap, Table and Stock items: the kind data byte for byte. Empty stands for
+    // the default of one byte 0 (read it through RawData()): no kind data is
+    // ever empty, and most items never hold raw data, so they need not allocate it.
+    std::vector<uint8_t> rawData;
     // Held as numbers; converted to big-endian only in the record image.
     std::array<int16_t, 6> stockHeader{};
     StockItemList stockItemList;
     // The length of the image the fields pack into, which rawData may no longer
     // hold once another kind's contents replaced it.
     size_t stockImageSize = 0;
+    // rawData holds the fields as last packed or unpacked, so packing again can
+    // be skipped while the header words still match. Every change of rawData or
+    // of the fields clears it.
+    bool stockImagePacked = false;
 };

@@ -41,6 +41,7 @@ void clsVellixItem::ReadInBitmapItem(ByteReader& in, size_t recPos) {
     size_t length = ReadBitmapImage(in);
     if (length > kMaxItemDataSize) in.Fail("the bitmap is too large to be held");
     rawData.assign(in.Data() + recPos, in.Data() + recPos + length);
+    stockImagePacked = false;
 }
 
 void clsVellixItem::SetBitmapData(const std::vector<uint8_t>& bitmapData) {
@@ -50,6 +51,7 @@ void clsVellixItem::SetBitmapData(const std::vector<uint8_t>& bitmapData) {
     if (bitmapData.size() > kMaxItemDataSize)
         throw VellixError("The bitmap is too large to be stored.");
     rawData = bitmapData;
+    stockImagePacked = false;
 }
 
 void clsVellixItem::FillDefaultBitmap() {

@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "ComRoutines.h"
 #include "VellixError.h"
@@ -74,6 +75,7 @@ std::string FormatStockValue(float value) {
 }
 
 void clsVellixItem::SetStockFields(StockItemList&& fields, int16_t pairCount, int16_t linkCount) {
+    stockImagePacked = false;
     stockItemList = std::move(fields);
     stockHeader[4] = pairCount;
     stockHeader[5] = linkCount;
@@ -87,13 +89,24 @@ void clsVellixItem::PackStockData() {
     const std::string& barcode = std::get<std::string>(stockItemList[0]);
     CheckBarcode(barcode);
     stockHeader[3] = static_cast<int16_t>(barcode.size());
-    rawData.resize(kStockHeaderSize);
-    for (size_t i = 0; i < stockHeader.size(); ++i) PutWord(&rawData[2 * i], stockHeader[i]);
+    uint8_t header[kStockHeaderSize];
+    for (size_t i = 0; i < stockHeader.size(); ++i) PutWord(&header[2 * i], stockHeader[i]);
+    // Saving packs every stock item; one whose fields did not change since they
+    // were read or packed already holds the image.
+    if (stockImagePacked && rawData.size() == stockImageSize &&
+        rawData.size() >= kStockHeaderSize &&
+        std::memcmp(rawData.data(), header, kStockHeaderSize) == 0) {
+        return;
+    }
+    stockImagePacked = false;
+    rawData.assign(header, header + kStockHeaderSize);
     stockImageSize = PackTypedValues(stockItemList, rawData, kStockHeaderSize);
+    stockImagePacked = true;
 }
 
 void clsVellixItem::UnpackStockData() {
-    ByteReader in(rawData.data(), rawData.size(), "Stock item data");
+    const std::vector<uint8_t>& image = RawData();
+    ByteReader in(image.data(), image.size(), "Stock item data");
     std::array<int16_t, 6> header;
     for (int16_t& word : header) word = in.I16BE();
     if (header[4] < 0 || header[5] < 0) in.Fail("the count of pairs or links is negative");
@@ -110,14 +123,15 @@ void clsVellixItem::UnpackStockData() {
         fields[kFixedStockFields + 2 * p + 1] = 0.0f;
     }
     for (size_t l = 0; l < links; ++l) fields[kFixedStockFields + 2 * pairs + l] = int16_t{1};
-    size_t end = UnpackTypedValues(fields, rawData, kStockHeaderSize, in.Context());
-    if (end != rawData.size()) {
-        in.Fail(std::to_string(rawData.size() - end) + " bytes follow the last link");
+    size_t end = UnpackTypedValues(fields, image, kStockHeaderSize, in.Context());
+    if (end != image.size()) {
+        in.Fail(std::to_string(image.size() - end) + " bytes follow the last link");
     }
     CheckBarcode(std::get<std::string>(fields[0]));
     stockHeader = header;
     stockItemList = std::move(fields);
-    stockImageSize = rawData.size();
+    stockImageSize = image.size();
+    stockImagePacked = true;
 }
 
 void clsVellixItem::ReadInStockItem(ByteReader& in, size_t startPos) {
@@ -145,6 +159,7 @@ void clsVellixItem::ReadInStockItem(ByteReader& in, size_t startPos) {
     in.Skip(2 * links);
     const size_t end = in.Position();
     rawData.assign(in.Data() + startPos, in.Data() + end);
+    stockImagePacked = false;
     UnpackStockData();
 }
 
@@ -205,6 +220,7 @@ void clsVellixItem::AddStockItemToList(const std::string& strName, float fltValu
     if (listPosition > stockHeader[4]) listPosition = stockHeader[4];
     const size_t at = kFixedStockFields + 2 * static_cast<size_t>(listPosition);
     TypedValue pair[] = {strName, fltValue};
+    stockImagePacked = false;
     stockItemList.insert(stockItemList.begin() + static_cast<std::ptrdiff_t>(at),
                          std::make_move_iterator(std::begin(pair)),
                          std::make_move_iterator(std::end(pair)));
@@ -217,6 +233,7 @@ void clsVellixItem::DeleteStockItemFromList(int16_t listPosition) {
     const auto at =
         stockItemList.begin() +
         static_cast<std::ptrdiff_t>(kFixedStockFields + 2 * static_cast<size_t>(listPosition));
+    stockImagePacked = false;
     stockItemList.erase(at, at + 2);
     --stockHeader[4];
     PackStockData();

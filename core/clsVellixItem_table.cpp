@@ -14,6 +14,7 @@ void clsVellixItem::ReadInTableItem(ByteReader& in, size_t recPos) {
     const size_t length = in.Position() - recPos;
     if (length > kMaxItemDataSize) in.Fail("the table is too large to be held");
     rawData.assign(in.Data() + recPos, in.Data() + recPos + length);
+    stockImagePacked = false;
 }
 
 void clsVellixItem::SetTableData(const std::vector<uint8_t>& tableArray) {
@@ -29,9 +30,11 @@ void clsVellixItem::SetTableData(const std::vector<uint8_t>& tableArray) {
     if (tableArray.size() > kMaxItemDataSize)
         throw VellixError("The table is too large to be stored.");
     rawData = tableArray;
+    stockImagePacked = false;
 }
 
 void clsVellixItem::FillDefaultTable() {
+    stockImagePacked = false;
     // Two rows of three columns 75 wide: Hi HI HI / Hi Hi2 HI.
     rawData = {0x02, 0x03, 0x4B, 0x4B, 0x4B, 'H', 'i', 0,   'H', 'I', 0,   'H',
                'I',  0,    'H',  'i',  0,    'H', 'i', '2', 0,   'H', 'I', 0};

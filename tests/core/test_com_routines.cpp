@@ -125,6 +125,10 @@ TEST(ComRoutines, FixedStringFields) {
         {name60, 50, ToHex(name60.substr(0, 49)) + " 00", name60.substr(0, 49)},
         {"  " + std::string(40, 'D'), 32, ToHex(std::string(31, 'D')) + " 00",
          std::string(31, 'D')},
+        // A cut that ends in spaces drops them too, so the name reads back as written.
+        {std::string(30, 'W') + " tail", 32, ToHex(std::string(30, 'W')) + " 00",
+         std::string(30, 'W')},
+        {"ABC" + std::string(28, ' ') + "XYZ", 32, "41 42 43 00", "ABC"},
     };
     for (const Case& c : cases) {
         std::string field;
@@ -134,7 +138,14 @@ TEST(ComRoutines, FixedStringFields) {
         std::string expected = FromHex(c.expectedHex);
         expected.resize(c.width, ' ');  // the rest are spaces
         EXPECT_EQ(ToHex(field), ToHex(expected)) << c.text;
-        EXPECT_EQ(TrimNulString(field), c.readBack) << c.text;
+        // Saving the name as read back gives the same field again.
+        std::string readField = field;
+        const std::string readBack = TrimNulString(readField);
+        EXPECT_EQ(readBack, c.readBack) << c.text;
+        std::string again;
+        ByteWriter againOut(again);
+        PutFixedString(againOut, readBack, c.width);
+        EXPECT_EQ(ToHex(again), ToHex(field)) << c.text;
     }
 }
 }  // namespace
