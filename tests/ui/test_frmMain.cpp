@@ -246,6 +246,34 @@ class FrmMainTest : public QObject {
         QCOMPARE(window->windowTitle(), QString("Vellix Editor - a.pdb[*]"));
     }
 
+    void convertedDatabaseSavesUnchanged() {
+        std::filesystem::copy(VELLIX_EXAMPLES, Path("examples"),
+                              std::filesystem::copy_options::recursive);
+        std::string vlx = Path("examples/parts.vlx");
+        std::filesystem::current_path(Path("examples"));
+        QVERIFY(gDatabase->ImportVellixFormat(vlx, true));
+        QVERIFY(gDatabase->SaveDatabase(false));
+        std::string converted = ReadBytes(Path("examples/parts.pdb"));
+        ResetAllGlobalsForTests();
+        InitTargetApps();
+
+        Open(Path("examples/parts.pdb"));
+        for (int32_t item = 0; item < GetItemCount(); ++item) Visit(item);
+        QVERIFY(!gDatabase->fileDirtyFlag);  // showing items changes nothing
+        window->mnuSave_Click();
+        QCOMPARE(ReadBytes(Path("examples/parts.pdb")), converted);
+    }
+
+    void closingAsksAndCanBeCancelled() {
+        Open("");
+        Control<QLineEdit>("txtVellixName")->setText("Changed");
+        hooks->messageAnswers = {MessageAnswer::Cancel};
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        hooks->messageAnswers = {MessageAnswer::No};
+        QVERIFY(window->close());
+    }
+
     void fontSamplesAndLayout() {
         BuildFixture(Path("parts.pdb"));
         Open(Path("parts.pdb"));

@@ -223,6 +223,7 @@ void frmMain::cmdEditHelpList_Click() {
 
 void frmMain::txtTextItem_Change() {
     if (itemLoadingFlag) return;
+    setWindowModified(true);
     const QString text = txtTextItem->toPlainText();
     // The file counts a line break as two characters (CR LF).
     auto n = static_cast<int32_t>(text.size() + text.count('\n'));
@@ -235,5 +236,6 @@ void frmMain::txtTextItem_Change() {
 
 void frmMain::txtItemName_Change() {
     if (itemLoadingFlag) return;
+    setWindowModified(true);
     grdVellixItems->SetText(2, gDatabase->nCurrentItem + 1, txtItemName->text());
 }
