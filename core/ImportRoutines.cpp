@@ -1,25 +1,33 @@
 #include "ImportRoutines.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "FileDialogs.h"
+#include "SystemCalls.h"
 #include "VellixError.h"
 
-std::vector<std::string> SplitImportLines(std::string_view text) {
-    std::vector<std::string> lines;
+std::vector<std::string_view> SplitImportLineViews(std::string_view text) {
+    std::vector<std::string_view> lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t cr = text.find('\r', start);
         if (cr == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
+            lines.push_back(text.substr(start));
             break;
         }
-        lines.emplace_back(text.substr(start, cr - start));
+        lines.push_back(text.substr(start, cr - start));
         start = cr + 1;
         if (start < text.size() && text[start] == '\n') ++start;
     }
     return lines;
+}
+
+std::vector<std::string> SplitImportLines(std::string_view text) {
+    std::vector<std::string_view> views = SplitImportLineViews(text);
+    return {views.begin(), views.end()};
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -44,8 +52,25 @@ std::string ReadWholeFile(const std::string& path) {
     return contents;
 }
 
+bool ReadExistingFile(const std::string& path, std::string& contents, size_t maxBytes) {
+    std::string why;
+    switch (ReadRegularFile(path, contents, maxBytes, why)) {
+        case FileReadResult::Read:
+            return true;
+        case FileReadResult::NotARegularFile:
+            return false;
+        case FileReadResult::Failed:
+            break;
+    }
+    if (!FileExists(path)) return false;
+    throw VellixError("Cannot read " + path + ": " + why + ".");
+}
+
 int32_t SplitBarFields(std::vector<std::string>& fields, std::string_view line, int32_t maxFields) {
-    fields.assign(static_cast<size_t>(maxFields > 0 ? maxFields : 0), std::string());
+    // Emptied rather than replaced: the table import splits every line into the
+    // same array, and keeping the strings keeps their storage.
+    fields.resize(static_cast<size_t>(maxFields > 0 ? maxFields : 0));
+    for (std::string& field : fields) field.clear();
     int32_t field = 0;
     size_t runStart = 0;
     auto flush = [&](size_t end) {
@@ -61,5 +86,15 @@ int32_t SplitBarFields(std::vector<std::string>& fields, std::string_view line, 
         if (i + 1 == line.size()) --field;
     }
     flush(line.size());
+    return field + 1;
+}
+
+int32_t CountBarFields(std::string_view line, int32_t maxFields) {
+    int32_t field = 0;
+    for (size_t i = line.find('|'); i != std::string_view::npos; i = line.find('|', i + 1)) {
+        ++field;
+        if (field >= maxFields) return field + 1;
+        if (i + 1 == line.size()) --field;
+    }
     return field + 1;
 }

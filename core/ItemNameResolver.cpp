@@ -1,13 +1,29 @@
 #include "ItemNameResolver.h"
 
-#include <algorithm>
-
 #include "ItemStore.h"
 #include "StringRoutines.h"
 
-ItemNameResolver::ItemNameResolver(const std::vector<std::string>& pendingTitles) {
-    for (size_t i = 0; i < pendingTitles.size(); ++i) {
-        pendingPositions_[TrimSpaces(pendingTitles[i])].push_back(i);
+namespace {
+std::string_view TrimmedView(std::string_view text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+}  // namespace
+
+ItemNameResolver::ItemNameResolver(const std::vector<std::string>& pendingTitles)
+    : samePending_(pendingTitles.size(), std::string::npos) {
+    names_.reserve(pendingTitles.size() + InfoItems.size());
+    // From the back, so that each title's chain is built by pushing in front.
+    for (size_t i = pendingTitles.size(); i-- > 0;) {
+        std::string_view key = TrimmedView(pendingTitles[i]);
+        auto found = names_.find(key);
+        if (found == names_.end()) {
+            names_.emplace(std::string(key), NameEntry{-1, i});
+        } else {
+            samePending_[i] = found->second.firstPending;
+            found->second.firstPending = i;
+        }
     }
 }
 
@@ -15,13 +31,17 @@ void ItemNameResolver::IndexNewItems() {
     size_t count = InfoItems.size();
     if (count < indexedCount_) ItemsChanged();
     for (; indexedCount_ < count; ++indexedCount_) {
-        existing_.try_emplace(TrimSpaces(InfoItems[indexedCount_]->Name),
-                              static_cast<int32_t>(indexedCount_));
+        std::string_view key = TrimmedView(InfoItems[indexedCount_]->Name);
+        auto found = names_.find(key);
+        if (found == names_.end()) found = names_.emplace(std::string(key), NameEntry{}).first;
+        if (found->second.firstItem < 0) {
+            found->second.firstItem = static_cast<int32_t>(indexedCount_);
+        }
     }
 }
 
 void ItemNameResolver::ItemsChanged() {
-    existing_.clear();
+    for (auto& [name, entry] : names_) entry.firstItem = -1;
     indexedCount_ = 0;
 }
 
@@ -30,14 +50,17 @@ void ItemNameResolver::DropFirstPending() {
 }
 
 int32_t ItemNameResolver::Resolve(std::string_view name) {
-    std::string key = TrimSpaces(name);
+    std::string_view key = TrimmedView(name);
     IndexNewItems();
-    if (auto found = existing_.find(key); found != existing_.end()) return found->second;
-    if (auto found = pendingPositions_.find(key); found != pendingPositions_.end()) {
-        const std::vector<size_t>& positions = found->second;
-        auto next = std::lower_bound(positions.begin(), positions.end(), consumed_);
-        if (next != positions.end()) {
-            return static_cast<int32_t>(InfoItems.size() + (*next - consumed_));
+    if (auto found = names_.find(key); found != names_.end()) {
+        NameEntry& entry = found->second;
+        if (entry.firstItem >= 0) return entry.firstItem;
+        size_t& position = entry.firstPending;
+        while (position != std::string::npos && position < consumed_) {
+            position = samePending_[position];
+        }
+        if (position != std::string::npos) {
+            return static_cast<int32_t>(InfoItems.size() + (position - consumed_));
         }
     }
     if (key == "Contents") return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,10 +28,30 @@ class ItemNameResolver {
     void ItemsChanged();
 
   private:
+    // Looks names up by string_view without building a string per lookup.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    template <typename Value>
+    using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
+
     void IndexNewItems();
 
-    std::unordered_map<std::string, int32_t> existing_;
+    // One entry per name, for the items of InfoItems and the pending titles
+    // alike (mostly the same names), so a lookup is one probe.
+    struct NameEntry {
+        int32_t firstItem = -1;  // the first item of InfoItems with the name
+        // The first position among the pending titles that may still be
+        // pending; samePending_[p] is the next position with the same title
+        // (or npos). As titles are only ever dropped from the front, a lookup
+        // moves it past the dropped ones for good, so every lookup stays cheap.
+        size_t firstPending = std::string::npos;
+    };
+    NameMap<NameEntry> names_;
     size_t indexedCount_ = 0;
-    std::unordered_map<std::string, std::vector<size_t>> pendingPositions_;
+    std::vector<size_t> samePending_;
     size_t consumed_ = 0;
 };

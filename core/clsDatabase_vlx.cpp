@@ -57,6 +57,8 @@ std::string ParseItemLine(const std::string& line, ItemLine& item) {
     long long rounded = RoundHalfEven(kind);
     if (rounded > 4)
         return "the kind " + std::to_string(rounded) + " names no kind of item (0 to 4)";
+    // A name field ends at its first NUL, so such a name would not survive a save.
+    if (line.find('\0') < first) return "the item name holds a NUL character";
     item.name = line.substr(0, first);
     item.kind = static_cast<int16_t>(rounded < 0 ? 0 : rounded);
     item.path = NativeSeparators(line.substr(second + 1));
@@ -93,6 +95,9 @@ bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
     if (targetRow < -1 || targetRow >= kTargetAppCount) {
         complain(2, "the target application " + std::to_string(targetRow) +
                         " is no row of the table (0 to 3, or -1 to choose)");
+    }
+    if (BeforeComma(lines[1]).find('\0') != std::string::npos) {
+        complain(1, "the database name holds a NUL character");
     }
     std::vector<ItemLine> items;
     std::vector<size_t> lineNumbers;

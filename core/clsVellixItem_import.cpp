@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Bitmap.h"
 #include "FileDialogs.h"
@@ -36,17 +37,74 @@ bool EnsureImportPath(std::string& filePath, int16_t filterIndex) {
 std::string TrimBlanks(std::string_view text) {
     return TrimSpaces(text);
 }
+
+std::string_view TrimmedView(std::string_view text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The largest part of a Windows bitmap file that the bitmap conversion reads.
+constexpr size_t kMaxBitmapFileRead = 16u << 20;
+
+// The bytes of a file that the caller has already read to learn that it
+// exists, handed to the importer that would otherwise open it again. Only the
+// importer asked for exactly this path takes them, once.
+struct PrereadFile {
+    const std::string* path = nullptr;
+    std::string contents;
+};
+PrereadFile gPreread;
+
+class PrereadScope {
+  public:
+    PrereadScope(const std::string& path, std::string&& contents) {
+        gPreread.path = &path;
+        gPreread.contents = std::move(contents);
+    }
+    ~PrereadScope() {
+        gPreread.path = nullptr;
+        gPreread.contents.clear();
+    }
+    PrereadScope(const PrereadScope&) = delete;
+    PrereadScope& operator=(const PrereadScope&) = delete;
+};
+
+std::string ReadImportFile(const std::string& path) {
+    if (gPreread.path && *gPreread.path == path) {
+        gPreread.path = nullptr;
+        return std::move(gPreread.contents);
+    }
+    return ReadWholeFile(path);
+}
 }  // namespace
 
 bool clsVellixItem::ImportInfoItem(const std::string& filePath, ItemNameResolver& strTempTitles,
                                    int16_t infoType, const std::string& strName,
                                    bool importColWidths) {
-    if (!filePath.empty() && !FileExists(filePath)) {
-        ReportMessage(filePath + " not found for " + strName + "\r\nDefault Item Created.");
-        FillDefaultItemStruct(infoType, strName);
-        return false;
-    }
     std::string path = filePath;
+    std::optional<PrereadScope> preread;
+    if (!filePath.empty()) {
+        // Asking whether the file exists reads it too, so the importer need not
+        // open it a second time.
+        std::string contents;
+        bool found = false;
+        try {
+            found = ReadExistingFile(
+                filePath, contents,
+                infoType == kKindBitmap ? kMaxBitmapFileRead : static_cast<size_t>(-1));
+            if (found) preread.emplace(path, std::move(contents));
+        } catch (const VellixError&) {
+            // The bitmap importer tells the user itself why a file cannot be read.
+            if (infoType != kKindBitmap) throw;
+            found = true;
+        }
+        if (!found) {
+            ReportMessage(filePath + " not found for " + strName + "\r\nDefault Item Created.");
+            FillDefaultItemStruct(infoType, strName);
+            return false;
+        }
+    }
     bool imported = false;
     switch (infoType) {
         case kKindList:
@@ -73,7 +131,7 @@ bool clsVellixItem::ImportInfoItem(const std::string& filePath, ItemNameResolver
 
 bool clsVellixItem::ImportSingleTextItem(std::string& filePath) {
     if (!EnsureImportPath(filePath, kTextFilter)) return false;
-    std::string text = ReadWholeFile(filePath);
+    std::string text = ReadImportFile(filePath);
     size_t end = text.find_last_not_of(std::string_view("\r\n\0", 3));
     text.resize(end == std::string::npos ? 0 : end + 1);
     SetType(kKindText);
@@ -83,12 +141,13 @@ bool clsVellixItem::ImportSingleTextItem(std::string& filePath) {
 
 bool clsVellixItem::ImportListItem(std::string& filePath, ItemNameResolver& strTempTitles) {
     if (!EnsureImportPath(filePath, kListFilter)) return false;
-    std::vector<std::string> lines = SplitImportLines(ReadWholeFile(filePath));
+    const std::string contents = ReadImportFile(filePath);
+    std::vector<std::string_view> lines = SplitImportLineViews(contents);
     std::vector<int16_t> children;
     children.reserve(lines.size());
     std::string notFound;
-    for (const std::string& line : lines) {
-        std::string name = TrimBlanks(line);
+    for (std::string_view line : lines) {
+        std::string_view name = TrimmedView(line);
         int32_t index = strTempTitles.Resolve(name);
         if (index >= 0 && index <= INT16_MAX) {
             children.push_back(static_cast<int16_t>(index));
@@ -106,13 +165,14 @@ bool clsVellixItem::ImportListItem(std::string& filePath, ItemNameResolver& strT
 bool clsVellixItem::ImportTableItem(std::string& filePath, bool importColWidths) {
     if (!EnsureImportPath(filePath, kTableFilter)) return false;
     SetType(kKindTable);
-    std::vector<std::string> lines = SplitImportLines(ReadWholeFile(filePath));
+    const std::string contents = ReadImportFile(filePath);
+    std::vector<std::string_view> lines = SplitImportLineViews(contents);
 
     std::vector<std::string> fields;
     int64_t rows = static_cast<int64_t>(lines.size());
     int64_t cols = 0;
-    for (const std::string& line : lines) {
-        cols = std::max<int64_t>(cols, SplitBarFields(fields, line, kMaxBarFields));
+    for (std::string_view line : lines) {
+        cols = std::max<int64_t>(cols, CountBarFields(line, kMaxBarFields));
     }
     if (importColWidths) --rows;
     if (rows * cols > kMaxImportedCells) {
@@ -164,19 +224,22 @@ bool clsVellixItem::ImportTableItem(std::string& filePath, bool importColWidths)
 
 bool clsVellixItem::ImportStockItem(std::string& filePath, ItemNameResolver& strTempTitles) {
     if (!EnsureImportPath(filePath, kStockFilter)) return false;
-    std::vector<std::string> lines = SplitImportLines(ReadWholeFile(filePath));
+    std::vector<std::string> lines = SplitImportLines(ReadImportFile(filePath));
     // A file shorter than its four fixed lines reads the missing ones as empty.
     auto line = [&](size_t index) { return index < lines.size() ? lines[index] : std::string(); };
 
     StockItemList fields{line(0), line(1), std::string()};
     std::string descriptionPath = NativeSeparators(TrimBlanks(line(2)));
-    if (!descriptionPath.empty() && FileExists(descriptionPath)) {
+    std::string contents;
+    if (!descriptionPath.empty() && ReadExistingFile(descriptionPath, contents)) {
+        PrereadScope preread(descriptionPath, std::move(contents));
         clsVellixItem scratch;
         if (scratch.ImportSingleTextItem(descriptionPath)) fields[2] = scratch.GetText();
     }
     std::vector<int16_t> links;
     std::string linksPath = NativeSeparators(TrimBlanks(line(3)));
-    if (!linksPath.empty() && FileExists(linksPath)) {
+    if (!linksPath.empty() && ReadExistingFile(linksPath, contents)) {
+        PrereadScope preread(linksPath, std::move(contents));
         clsVellixItem scratch;
         if (scratch.ImportListItem(linksPath, strTempTitles)) scratch.GetIntList(links);
     }
@@ -203,12 +266,18 @@ bool clsVellixItem::ImportBitmapItem(std::string& filePath) {
         filePath = OpenFileDialog("Select a Windows bitmap file:", "", "", 2, 1);
         if (filePath.empty()) return false;
     }
-    if (!FileExists(filePath)) {
-        ReportMessage(filePath + " not found.\r\nImport Aborted: Default bitmap created.");
-        return false;
-    }
     std::vector<uint8_t> image;
-    if (ImportWindowsBitmap(filePath, image)) return false;
+    if (gPreread.path && *gPreread.path == filePath) {
+        gPreread.path = nullptr;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(gPreread.contents.data());
+        if (ImportWindowsBitmapData({bytes, gPreread.contents.size()}, image)) return false;
+    } else {
+        if (!FileExists(filePath)) {
+            ReportMessage(filePath + " not found.\r\nImport Aborted: Default bitmap created.");
+            return false;
+        }
+        if (ImportWindowsBitmap(filePath, image)) return false;
+    }
     SetType(kKindBitmap);
     SetBitmapData(image);
     return true;

@@ -13,3 +13,12 @@ void SetEnvironmentValue(const std::string& name, const std::string& value);
 
 // The value of an environment variable, "" when unset.
 std::string GetEnvironmentValue(const std::string& name);
+
+enum class FileReadResult { Read, NotARegularFile, Failed };
+
+// Reads at most maxBytes of a regular file with one open, one status query of the
+// open file and one read: conversions read tens of thousands of item files. A
+// missing file, a folder, a FIFO or a device is NotARegularFile (a FIFO never
+// blocks the read); Failed sets why.
+FileReadResult ReadRegularFile(const std::string& path, std::string& contents, size_t maxBytes,
+                               std::string& why);

@@ -1,5 +1,10 @@
 #include <filesystem>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/stat.h>
+#endif
+
+#include "ImportRoutines.h"
 #include "ItemNameResolver.h"
 #include "ItemStore.h"
 #include "TableLayout.h"
@@ -41,7 +46,9 @@ TEST_F(ImportItemsTest, TextDropsTrailingLineEndsOnly) {
         {"\r\n\r\n", ""},
         {"  keep blanks  \r\n", "  keep blanks  "},
         {std::string("x\0\r\n", 4), "x"},
-        {"lone\nLF\n", "lone\nLF"},
+        // Every byte is kept: a lone LF stays (it reads back as CR LF after a save).
+        {"lone\nLF\n\nx\r\ny", "lone\nLF\n\nx\r\ny"},
+        {"\nfirst", "\nfirst"},
     };
     for (const auto& [contents, text] : cases) {
         WriteFile("t.txt", contents);
@@ -117,6 +124,18 @@ TEST_F(ImportItemsTest, TableFiles) {
     }
 }
 
+// The table import counts columns without storing the fields of every line.
+TEST(ImportRoutinesCount, CountBarFieldsAgreesWithTheSplitter) {
+    const std::string lines[] = {"", "|", "||", "a|b|", "a||b", "|a", "a|b|c|d", "a|b|c|"};
+    for (const std::string& line : lines) {
+        for (int32_t maxFields : {0, 1, 2, 3, 25000}) {
+            std::vector<std::string> fields;
+            EXPECT_EQ(CountBarFields(line, maxFields), SplitBarFields(fields, line, maxFields))
+                << line << " F=" << maxFields;
+        }
+    }
+}
+
 TEST_F(ImportItemsTest, LargeTablesTakeTheLongLayoutOrAreRefused) {
     std::string tall;
     for (int i = 0; i < 300; ++i) tall += "c\r\n";
@@ -182,18 +201,29 @@ TEST_F(ImportItemsTest, StockFiles) {
 
 TEST_F(ImportItemsTest, MissingFilesGiveTheDefaultItem) {
     ItemNameResolver none;
-    for (int16_t kind = 0; kind <= 4; ++kind) {
-        hooks->messages.clear();
-        clsVellixItem item;
-        EXPECT_FALSE(item.ImportInfoItem("gone.dat", none, kind, "Widget", false));
-        clsVellixItem expected;
-        expected.FillDefaultItemStruct(kind, "Widget");
-        EXPECT_EQ(item.GetType(), kind);
-        EXPECT_EQ(item.Name, "Widget");
-        EXPECT_EQ(item.RawData(), expected.RawData());
-        EXPECT_EQ(
-            hooks->MessageTexts(),
-            std::vector<std::string>{"gone.dat not found for Widget\r\nDefault Item Created."});
+    // A folder, or a FIFO that no program writes to, is no file to import:
+    // reading the FIFO would wait for ever.
+    std::filesystem::create_directory("folder.dat");
+    std::vector<std::string> paths{"gone.dat", "folder.dat"};
+#if defined(__unix__) || defined(__APPLE__)
+    ASSERT_EQ(mkfifo("fifo.dat", 0600), 0);
+    paths.push_back("fifo.dat");
+#endif
+    for (const std::string& path : paths) {
+        for (int16_t kind = 0; kind <= 4; ++kind) {
+            SCOPED_TRACE(path + " kind " + std::to_string(kind));
+            hooks->messages.clear();
+            clsVellixItem item;
+            EXPECT_FALSE(item.ImportInfoItem(path, none, kind, "Widget", false));
+            clsVellixItem expected;
+            expected.FillDefaultItemStruct(kind, "Widget");
+            EXPECT_EQ(item.GetType(), kind);
+            EXPECT_EQ(item.Name, "Widget");
+            EXPECT_EQ(item.RawData(), expected.RawData());
+            EXPECT_EQ(
+                hooks->MessageTexts(),
+                std::vector<std::string>{path + " not found for Widget\r\nDefault Item Created."});
+        }
     }
 }
 

@@ -79,6 +79,11 @@ TEST_F(VlxImportTest, RefusedFilesChangeNothing) {
         {"o.pdb\r\nN\r\n0\r\nRoot,0,r.lst\r\nA,1,a\r\nB,7,b\r\n", "line 6: the kind 7"},
         {"o.pdb\r\nN\r\n4\r\nRoot,0,r.lst\r\n", "line 3: the target application 4"},
         {"o.pdb\r\nN\r\n0\r\nRoot\r\n", "line 4: an item line needs"},
+        // A name field ends at its first NUL: the saved database would lose the rest.
+        {std::string("o.pdb\r\nN\r\n0\r\nRoot,0,r.lst\r\nA\0b,1,a\r\n", 36),
+         "line 5: the item name holds a NUL"},
+        {std::string("o.pdb\r\nN\0x\r\n0\r\nRoot,0,r.lst\r\n", 29),
+         "line 2: the database name holds a NUL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vlx);
