@@ -59,6 +59,13 @@ void AtomicFileWriter::Write(const void* data, size_t size) {
     }
     if (size != 0 && std::fwrite(data, 1, size, file_) != size) Fail(std::strerror(errno));
     written_ += size;
+    // Large files go to the disk while the rest is still being written, so the
+    // flush in Commit has little left to wait for.
+    constexpr uint64_t kWriteBackStep = 4 << 20;
+    if (written_ - handedToDisk_ >= kWriteBackStep) {
+        StartWriteBack(file_, handedToDisk_, written_ - handedToDisk_);
+        handedToDisk_ = written_;
+    }
 }
 
 void AtomicFileWriter::Commit() {

@@ -35,6 +35,7 @@ class AtomicFileWriter {
     std::string temp_;
     std::FILE* file_ = nullptr;
     uint64_t written_ = 0;
+    uint64_t handedToDisk_ = 0;
     int64_t failAfter_ = -1;
     bool committed_ = false;
 };

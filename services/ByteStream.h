@@ -12,7 +12,7 @@
 // throws VellixError naming the context (the file, the record), so damaged input
 // can never be read out of bounds.
 class ByteReader {
-public:
+  public:
     ByteReader(const uint8_t* data, size_t size, std::string context)
         : data_(data), size_(size), context_(std::move(context)) {}
     ByteReader(std::string_view bytes, std::string context)
@@ -82,7 +82,7 @@ public:
         throw VellixError(context_ + ": " + what + ".");
     }
 
-private:
+  private:
     void Need(size_t count) const {
         if (count > size_ - pos_) {
             Fail("needs " + std::to_string(count) + " bytes at offset " + std::to_string(pos_) +
@@ -98,7 +98,7 @@ private:
 
 // Appends big- and little-endian fields to a byte buffer.
 class ByteWriter {
-public:
+  public:
     explicit ByteWriter(std::string& buffer) : out_(buffer) {}
 
     void U8(uint8_t v) { out_.push_back(static_cast<char>(v)); }
@@ -126,6 +126,6 @@ public:
     size_t Size() const { return out_.size(); }
     std::string& Buffer() { return out_; }
 
-private:
+  private:
     std::string& out_;
 };

@@ -27,6 +27,16 @@ bool FlushFileToDisk(std::FILE* file) {
 #endif
 }
 
+void StartWriteBack(std::FILE* file, uint64_t offset, uint64_t length) {
+#ifdef __linux__
+    if (std::fflush(file) != 0) return;
+    ::sync_file_range(fileno(file), static_cast<off_t>(offset), static_cast<off_t>(length),
+                      SYNC_FILE_RANGE_WRITE);
+#else
+    (void)file, (void)offset, (void)length;
+#endif
+}
+
 void SetEnvironmentValue(const std::string& name, const std::string& value) {
 #ifdef _WIN32
     _putenv_s(name.c_str(), value.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,11 @@
 
 // Forces the written contents of an open file to the disk. False on failure.
 bool FlushFileToDisk(std::FILE* file);
+
+// Asks the system to start writing a range of an open file to the disk without
+// waiting, so the final flush of a large file overlaps the work before it. Does
+// nothing where the system offers no such call.
+void StartWriteBack(std::FILE* file, uint64_t offset, uint64_t length);
 
 // Sets (or, for an empty value, removes) an environment variable.
 void SetEnvironmentValue(const std::string& name, const std::string& value);
