@@ -12,24 +12,18 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "FuzzSupport.h"
 #include "PlatformHooks.h"
 #include "SystemCalls.h"
 #include "VellixError.h"
 
 namespace {
+using namespace fuzzsupport;
+
 [[noreturn]] void Broken(const char* what) {
-    std::fprintf(stderr, "bmp_fuzzer: %s\n", what);
-    std::abort();
+    fuzzsupport::Broken("bmp_fuzzer", what);
 }
-
 // Headless hooks without the messages: refusals are the common case here.
-class QuietHooks : public HeadlessPlatformHooks {
-  public:
-    MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons) override {
-        return MessageAnswer::OK;
-    }
-};
-
 uint16_t Word(const std::vector<uint8_t>& image, size_t at) {
     return static_cast<uint16_t>(image[at] << 8 | image[at + 1]);
 }
@@ -78,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto folder = std::filesystem::temp_directory_path() / "vellix-bmp-fuzzer";
         std::filesystem::create_directories(folder);
         SetEnvironmentValue("XDG_CONFIG_HOME", folder.string());
-        InstallPlatformHooks(std::make_unique<QuietHooks>());
+        InstallQuietHooks();
         return true;
     }();
     (void)initialised;

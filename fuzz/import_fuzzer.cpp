@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ByteStream.h"
+#include "FuzzSupport.h"
 #include "Globals.h"
 #include "ItemNameResolver.h"
 #include "ItemStore.h"
@@ -30,36 +31,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+using namespace fuzzsupport;
+
 [[noreturn]] void Broken(const char* what) {
-    std::fprintf(stderr, "import_fuzzer: %s\n", what);
-    std::abort();
+    fuzzsupport::Broken("import_fuzzer", what);
 }
-
-class QuietHooks : public HeadlessPlatformHooks {
-  public:
-    MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons) override {
-        return MessageAnswer::OK;
-    }
-};
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 // The private folder, made current, with the description and link files a stock
 // file may name, and a database of a few named items for lists to refer to.
 fs::path PrepareFolder() {
-    std::random_device random;
-    fs::path dir = fs::temp_directory_path() /
-                   ("vellix-import-fuzz-" + std::to_string(random()) + std::to_string(random()));
-    fs::create_directories(dir / "config");
-    SetEnvironmentValue("XDG_CONFIG_HOME", (dir / "config").string());
-    fs::current_path(dir);
+    fs::path dir = MakePrivateFolder("vellix-import-fuzz");
     WriteBytes(dir / "d", "A description\r\nof two lines.\r\n");
     WriteBytes(dir / "l", "Bolts\r\nNew\r\nContents\r\nNuts");
     InitTargetApps();
-    InstallPlatformHooks(std::make_unique<QuietHooks>());
+    InstallQuietHooks();
     CommandLineMode = true;
     gDatabase->TargetApp = 0;
     gDatabase->AddNewDatabase();

@@ -7,15 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "ItemStore.h"
 #include "TargetApps.h"
 #include "VellixError.h"
 #include "clsDatabase.h"
 
 namespace {
+using namespace fuzzsupport;
+
 [[noreturn]] void Broken(const char* what) {
-    std::fprintf(stderr, "pdb_fuzzer: %s\n", what);
-    std::abort();
+    fuzzsupport::Broken("pdb_fuzzer", what);
 }
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "Globals.h"
 #include "ItemStore.h"
 #include "PlatformHooks.h"
@@ -26,25 +27,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+using namespace fuzzsupport;
+
 [[noreturn]] void Broken(const char* what) {
-    std::fprintf(stderr, "vlx_fuzzer: %s\n", what);
-    std::abort();
+    fuzzsupport::Broken("vlx_fuzzer", what);
 }
-
-// Headless hooks without the messages: reports are the common case here and
-// writing them would slow every run down.
-class QuietHooks : public HeadlessPlatformHooks {
-  public:
-    MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons) override {
-        return MessageAnswer::OK;
-    }
-};
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 // An 8 x 2 one-bit Windows bitmap: 14-byte file header, 40-byte info header,
 // a two-colour palette and two rows padded to four bytes.
 std::string TinyBitmap() {
@@ -79,12 +66,7 @@ std::string TinyBitmap() {
 // settings file lives there too (logging stays off), so nothing reaches the
 // user's configuration.
 fs::path PrepareFolder() {
-    std::random_device random;
-    fs::path dir = fs::temp_directory_path() /
-                   ("vellix-vlx-fuzz-" + std::to_string(random()) + std::to_string(random()));
-    fs::create_directories(dir / "config");
-    SetEnvironmentValue("XDG_CONFIG_HOME", (dir / "config").string());
-    fs::current_path(dir);
+    fs::path dir = MakePrivateFolder("vellix-vlx-fuzz");
     WriteBytes(dir / "list.lst", "Bolts\r\nNuts\r\nContents\r\nLogo\r\nMissing\r\n");
     WriteBytes(dir / "text.txt", "Bolts come in\r\nmany sizes.\r\n\r\n");
     WriteBytes(dir / "table.tbl", "20|30|x\r\na|b|c\r\nd|e\r\nf|\r\n");
@@ -101,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fs::path folder = [] {
         fs::path dir = PrepareFolder();
         InitTargetApps();
-        InstallPlatformHooks(std::make_unique<QuietHooks>());
+        InstallQuietHooks();
         return dir;
     }();
     const std::string vlxPath = (folder / "input.vlx").string();
