@@ -132,16 +132,11 @@ std::string RestoreCarriageReturns(std::string& text) {
 
 void PutFixedString(ByteWriter& out, std::string_view text, size_t n) {
     if (n == 0) return;
-    std::string_view trimmed;
-    const size_t first = text.find_first_not_of(' ');
-    if (first != std::string_view::npos) {
-        trimmed = text.substr(first, text.find_last_not_of(' ') - first + 1);
-        if (trimmed.size() > n - 1) {
-            trimmed = trimmed.substr(0, n - 1);
-            // A cut can end in spaces, which reading the field back would drop,
-            // so the next save would write other bytes.
-            trimmed = trimmed.substr(0, trimmed.find_last_not_of(' ') + 1);
-        }
+    std::string_view trimmed = TrimSpacesView(text);
+    if (trimmed.size() > n - 1) {
+        // A cut can end in spaces, which reading the field back would drop, so
+        // the next save would write other bytes.
+        trimmed = TrimSpacesView(trimmed.substr(0, n - 1));
     }
     std::string& buffer = out.Buffer();
     const size_t at = buffer.size();

@@ -1,9 +1,6 @@
 #include "ImportRoutines.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
 
 #include "FileDialogs.h"
 #include "SystemCalls.h"
@@ -31,24 +28,10 @@ std::vector<std::string> SplitImportLines(std::string_view text) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-    // Tens of thousands of item files are read per conversion: one open, one
-    // size query and one read each.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw VellixError("Cannot open " + path + ": " + std::strerror(errno) + ".");
     std::string contents;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    std::rewind(file);
-    if (size > 0) contents.resize(static_cast<size_t>(size));
-    size_t got = size > 0 ? std::fread(contents.data(), 1, contents.size(), file) : 0;
-    contents.resize(got);
-    // The size may change under us, or be unknown (a pipe): read whatever follows.
-    char chunk[65536];
-    size_t more;
-    while ((more = std::fread(chunk, 1, sizeof chunk, file)) > 0) contents.append(chunk, more);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) throw VellixError("Cannot read " + path + ".");
+    if (!ReadExistingFile(path, contents, SIZE_MAX)) {
+        throw VellixError("Cannot open " + path + ": no such file.");
+    }
     return contents;
 }
 

@@ -3,20 +3,12 @@
 #include "ItemStore.h"
 #include "StringRoutines.h"
 
-namespace {
-std::string_view TrimmedView(std::string_view text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-}  // namespace
-
 ItemNameResolver::ItemNameResolver(const std::vector<std::string>& pendingTitles)
     : samePending_(pendingTitles.size(), std::string::npos) {
     names_.reserve(pendingTitles.size() + InfoItems.size());
     // From the back, so that each title's chain is built by pushing in front.
     for (size_t i = pendingTitles.size(); i-- > 0;) {
-        std::string_view key = TrimmedView(pendingTitles[i]);
+        std::string_view key = TrimSpacesView(pendingTitles[i]);
         auto found = names_.find(key);
         if (found == names_.end()) {
             names_.emplace(std::string(key), NameEntry{-1, i});
@@ -31,7 +23,7 @@ void ItemNameResolver::IndexNewItems() {
     size_t count = InfoItems.size();
     if (count < indexedCount_) ItemsChanged();
     for (; indexedCount_ < count; ++indexedCount_) {
-        std::string_view key = TrimmedView(InfoItems[indexedCount_]->Name);
+        std::string_view key = TrimSpacesView(InfoItems[indexedCount_]->Name);
         auto found = names_.find(key);
         if (found == names_.end()) found = names_.emplace(std::string(key), NameEntry{}).first;
         if (found->second.firstItem < 0) {
@@ -50,7 +42,7 @@ void ItemNameResolver::DropFirstPending() {
 }
 
 int32_t ItemNameResolver::Resolve(std::string_view name) {
-    std::string_view key = TrimmedView(name);
+    std::string_view key = TrimSpacesView(name);
     IndexNewItems();
     if (auto found = names_.find(key); found != names_.end()) {
         NameEntry& entry = found->second;

@@ -111,10 +111,7 @@ std::string ItemContext(const std::string& where, size_t index, const std::strin
 // character more than the field can give back when written, so the name is cut
 // to what it can hold: then saving it again gives the same bytes.
 std::string_view NameFromField(std::string_view field) {
-    field = field.substr(0, std::min(field.find('\0'), field.size() - 1));
-    const size_t first = field.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return field.substr(first, field.find_last_not_of(' ') - first + 1);
+    return TrimSpacesView(field.substr(0, std::min(field.find('\0'), field.size() - 1)));
 }
 
 // The whole file in one read.

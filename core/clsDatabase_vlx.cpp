@@ -32,11 +32,6 @@ std::string BeforeComma(const std::string& line) {
     return line.substr(0, line.find(','));
 }
 
-// The number a field begins with, as a comma list entry is read; no digits give 0.
-double FieldNumber(std::string_view field) {
-    return LeadingNumber(field);
-}
-
 bool IsItemLine(const std::string& line) {
     return TrimSpaces(line).size() >= kShortestItemLine;
 }
@@ -53,7 +48,7 @@ std::string ParseItemLine(const std::string& line, ItemLine& item) {
     if (second == std::string::npos) {
         return "an item line needs a name, a kind and a file, separated by commas";
     }
-    double kind = FieldNumber(std::string_view(line).substr(first + 1, second - first - 1));
+    double kind = LeadingNumber(std::string_view(line).substr(first + 1, second - first - 1));
     long long rounded = RoundHalfEven(kind);
     if (rounded > 4)
         return "the kind " + std::to_string(rounded) + " names no kind of item (0 to 4)";
@@ -90,7 +85,7 @@ bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
     auto complain = [&](size_t index, const std::string& why) {
         problems += "\r\n" + filePath + ", line " + std::to_string(index + 1) + ": " + why + ".";
     };
-    double targetNumber = FieldNumber(BeforeComma(lines[2]));
+    double targetNumber = LeadingNumber(BeforeComma(lines[2]));
     long long targetRow = RoundHalfEven(targetNumber);
     if (targetRow < -1 || targetRow >= kTargetAppCount) {
         complain(2, "the target application " + std::to_string(targetRow) +

@@ -34,16 +34,6 @@ bool EnsureImportPath(std::string& filePath, int16_t filterIndex) {
     return !filePath.empty();
 }
 
-std::string TrimBlanks(std::string_view text) {
-    return TrimSpaces(text);
-}
-
-std::string_view TrimmedView(std::string_view text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The largest part of a Windows bitmap file that the bitmap conversion reads.
 constexpr size_t kMaxBitmapFileRead = 16u << 20;
 
@@ -147,7 +137,7 @@ bool clsVellixItem::ImportListItem(std::string& filePath, ItemNameResolver& strT
     children.reserve(lines.size());
     std::string notFound;
     for (std::string_view line : lines) {
-        std::string_view name = TrimmedView(line);
+        std::string_view name = TrimSpacesView(line);
         int32_t index = strTempTitles.Resolve(name);
         if (index >= 0 && index <= INT16_MAX) {
             children.push_back(static_cast<int16_t>(index));
@@ -211,7 +201,7 @@ bool clsVellixItem::ImportTableItem(std::string& filePath, bool importColWidths)
     for (int64_t row = 0; row < rows; ++row) {
         int32_t count = SplitBarFields(fields, lines[nextLine++], columnCount);
         for (int32_t col = 0; col < columnCount; ++col) {
-            cells.push_back(col < count ? TrimBlanks(fields[static_cast<size_t>(col)])
+            cells.push_back(col < count ? TrimSpaces(fields[static_cast<size_t>(col)])
                                         : std::string());
         }
     }
@@ -229,7 +219,7 @@ bool clsVellixItem::ImportStockItem(std::string& filePath, ItemNameResolver& str
     auto line = [&](size_t index) { return index < lines.size() ? lines[index] : std::string(); };
 
     StockItemList fields{line(0), line(1), std::string()};
-    std::string descriptionPath = NativeSeparators(TrimBlanks(line(2)));
+    std::string descriptionPath = NativeSeparators(TrimSpaces(line(2)));
     std::string contents;
     if (!descriptionPath.empty() && ReadExistingFile(descriptionPath, contents)) {
         PrereadScope preread(descriptionPath, std::move(contents));
@@ -237,7 +227,7 @@ bool clsVellixItem::ImportStockItem(std::string& filePath, ItemNameResolver& str
         if (scratch.ImportSingleTextItem(descriptionPath)) fields[2] = scratch.GetText();
     }
     std::vector<int16_t> links;
-    std::string linksPath = NativeSeparators(TrimBlanks(line(3)));
+    std::string linksPath = NativeSeparators(TrimSpaces(line(3)));
     if (!linksPath.empty() && ReadExistingFile(linksPath, contents)) {
         PrereadScope preread(linksPath, std::move(contents));
         clsVellixItem scratch;

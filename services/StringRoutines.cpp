@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 
-std::string TrimSpaces(std::string_view text) {
+std::string_view TrimSpacesView(std::string_view text) {
     size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
-    size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string TrimSpaces(std::string_view text) {
+    return std::string(TrimSpacesView(text));
 }
 
 std::string TrimNulString(std::string& text) {

@@ -12,6 +12,8 @@ std::string TrimNulString(std::string& text);
 
 // Removes leading and trailing spaces.
 std::string TrimSpaces(std::string_view text);
+// The same without copying: a view into text.
+std::string_view TrimSpacesView(std::string_view text);
 
 // Upper-cases ASCII letters; other bytes are kept.
 std::string ToUpperAscii(std::string_view text);

@@ -1,5 +1,7 @@
 #include "SpreadGrid.h"
 
+#include "Twips.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
@@ -495,13 +497,11 @@ void SpreadGrid::SetPicture(int col, int row, const QIcon& icon, bool centred) {
 }
 
 int SpreadGrid::TwipsToPixels(int twips) const {
-    // 15 twips to a pixel at 96 dots per inch; Qt's pixels are already
-    // device-independent, so only a changed logical resolution scales them.
-    return qRound(twips / 15.0 * logicalDpiX() / 96.0);
+    return ::TwipsToPixels(twips);
 }
 
 int SpreadGrid::PixelsToTwips(int pixels) const {
-    return qRound(pixels * 15.0 * 96.0 / logicalDpiX());
+    return ::PixelsToTwips(pixels);
 }
 
 void SpreadGrid::SetColWidthTwips(int col, int twips) {

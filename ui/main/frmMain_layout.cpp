@@ -18,18 +18,15 @@
 #include "ItemStore.h"
 #include "SpreadGrid.h"
 #include "StringRoutines.h"
+#include "Twips.h"
 #include "clsDatabase.h"
 #include "clsSettings.h"
 #include "frmMain.h"
 
 namespace {
-// Sizes are kept in twips: 15 twips are one device-independent pixel.
-constexpr int kTwipsPerPixel = 15;
+// Layout figures are written in twips; Px keeps them readable.
 int Px(int twips) {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
-int Twips(int pixels) {
-    return pixels * kTwipsPerPixel;
+    return TwipsToPixels(twips);
 }
 void Place(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(Px(left), Px(top), Px(width), Px(height));
@@ -193,13 +190,13 @@ void frmMain::ResizeMe() {
     // The layout's figures count the title bar and borders as part of the window;
     // a fixed allowance stands in for them, so the layout does not depend on the
     // window manager's decorations.
-    int width = Twips(this->width()) + kNominalFrameWidth;
-    int height = Twips(this->height()) + kNominalFrameHeight;
+    int width = PixelsToTwips(this->width()) + kNominalFrameWidth;
+    int height = PixelsToTwips(this->height()) + kNominalFrameHeight;
     nFormHeight = std::max(height, kMinFormHeight);
     nFormWidth = std::max(width, kMinFormWidth);
     // Positions inside the window count from below the menu bar.
-    int statusHeight = Twips(statusBar()->sizeHint().height());
-    int clientBottom = nFormHeight - kNominalFrameHeight - Twips(menuBar()->height());
+    int statusHeight = PixelsToTwips(statusBar()->sizeHint().height());
+    int clientBottom = nFormHeight - kNominalFrameHeight - PixelsToTwips(menuBar()->height());
 
     grdVellixItems->setGeometry(0, 0, Px(3540), Px(nFormHeight - 2880));
     picVellixItems->resize(Px(3540), Px(nFormHeight - 2820));
