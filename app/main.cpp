@@ -26,6 +26,7 @@
 #ifdef VELLIX_WITH_GUI
 #include <QApplication>
 
+#include "CommandGuard.h"
 #include "ItemIcons.h"
 #include "QtPlatformHooks.h"
 #include "clsSettings.h"
@@ -80,7 +81,7 @@ int DumpDatabaseFile(const std::string& path) {
 // The editor: the splash while the main window loads the database named on the
 // command line, or a new one.
 int RunEditor(int argc, char** argv, const std::string& cmd) {
-    QApplication application(argc, argv);
+    VellixApplication application(argc, argv);
     QApplication::setApplicationName("Vellix Editor");
     QApplication::setApplicationVersion(VELLIX_VERSION);
     QApplication::setWindowIcon(AppIcon());

@@ -169,9 +169,12 @@ std::string DumpDatabase() {
     out += "type: " + QuoteForDump(HeaderText(60)) + "\n";
     out += "creator: " + QuoteForDump(HeaderText(64)) + "\n";
     int16_t row = gDatabase->TargetApp;
-    out += "target application: " + std::to_string(row);
-    if (row >= 0 && row < kTargetAppCount) out += " " + QuoteForDump(TargetAppNames[row]);
-    out += "\n";
+    if (row >= 0 && row < kTargetAppCount) {
+        out += "target application: " + std::to_string(row) + " " +
+               QuoteForDump(TargetAppNames[row]) + "\n";
+    } else {
+        out += "target application: unknown\n";
+    }
     out += "attributes: " + std::to_string(HeaderWord(32, 2)) + "\n";
     out += "version: " + std::to_string(HeaderWord(34, 2)) + "\n";
     out += "creation date: " + std::to_string(HeaderWord(36, 4)) + "\n";

@@ -41,6 +41,20 @@ constexpr size_t kDirectoryEntrySize = 4;
 // the file that does not grow with the items.
 constexpr int64_t kFixedFileSize = 78 + 8 + 4;
 
+// The row of the target application table whose type and creator the header
+// carries, or kUnknownTargetApp when no row has both.
+int16_t TargetAppOfHeader(
+    const std::array<uint8_t, clsDatabase::kHeaderSize - clsDatabase::kNameFieldSize>& header) {
+    const std::string_view type(reinterpret_cast<const char*>(&header[kTypeAt]), 4);
+    const std::string_view creator(reinterpret_cast<const char*>(&header[kCreatorAt]), 4);
+    for (int row = 0; row < kTargetAppCount; ++row) {
+        if (type == TargetAppTypes[row] && creator == TargetAppCreators[row]) {
+            return static_cast<int16_t>(row);
+        }
+    }
+    return clsDatabase::kUnknownTargetApp;
+}
+
 // Long operations move the progress bar a few hundred times at most, whatever
 // the number of items, and always hide it again.
 class ProgressReporter {
@@ -310,11 +324,8 @@ void clsDatabase::LoadDatabaseImage(std::string_view bytes, const std::string& f
     RecordList.swap(recordList);
     InfoPalmName.swap(palmName);
     strFileName.swap(longName);
-    // Only the first row of the target application table is offered for a
-    // database read from a file (as in the target application dialog), so
-    // whatever type and creator the file carries, it is written back with row 0.
-    TargetApp = 0;
-    fileDirtyFlag = false;
+    TargetApp = TargetAppOfHeader(header);
+    SetDirty(false);
     // The items dropped here are those of the previous database.
 }
 
@@ -423,11 +434,15 @@ void WriteImage(const ImagePlan& plan, const ImageHead& head, bool showProgress,
     // saving the same database twice gives the same bytes.
     PutU32BE(&header[kCreationDateAt], 1);
     PutU32BE(&header[kModificationDateAt], 1);
-    // A database whose target application was never chosen gets the first row.
-    const size_t row =
-        head.targetApp >= 0 && head.targetApp < kTargetAppCount ? size_t(head.targetApp) : 0;
-    PutFourChars(&header[kTypeAt], TargetAppTypes[row]);
-    PutFourChars(&header[kCreatorAt], TargetAppCreators[row]);
+    // A type and creator that match no row were read from the file and are
+    // written back as they came; a database whose target application was never
+    // chosen gets the first row.
+    if (head.targetApp != clsDatabase::kUnknownTargetApp) {
+        const size_t row =
+            head.targetApp >= 0 && head.targetApp < kTargetAppCount ? size_t(head.targetApp) : 0;
+        PutFourChars(&header[kTypeAt], TargetAppTypes[row]);
+        PutFourChars(&header[kCreatorAt], TargetAppCreators[row]);
+    }
     const size_t recordCount = itemCount + 1;
     PutU16BE(&header[kRecordCountAt], static_cast<uint16_t>(recordCount));
     out.Bytes(std::string_view(reinterpret_cast<const char*>(header.data()), header.size()));
@@ -543,41 +558,48 @@ bool clsDatabase::SaveDatabase(bool showProgress) {
         ReportMessage(std::string(error.what()) + "\r\nThe database was not saved.");
         return false;
     }
-    fileDirtyFlag = false;
+    SetDirty(false);
     return true;
 }
 
-void clsDatabase::AddNewDatabase() {
-    auto root = std::make_unique<clsVellixItem>();
-    root->Name = "Untitled";
-    clsVellixItem& rootItem = *root;
-    InfoItems.clear();
-    InfoItems.push_back(std::move(root));
-
+bool clsDatabase::AddNewDatabase() {
+    std::string rootName = "Untitled";
     if (TargetApp == -1) {
-        gDialogResult.text = rootItem.Name;
+        // The question comes before anything is replaced: while the dialog is open
+        // the window may still store its boxes into the open database, and a
+        // dialog closed without a choice leaves that database as it was.
+        gDialogResult.text = rootName;
         gDialogResult.number = -1;
         try {
             Platform().ShowTargetAppDialog();
         } catch (const std::exception&) {
-            // A dialog that fails counts as closed without a choice.
             gDialogResult.number = -1;
         }
         const int32_t chosen = gDialogResult.number;
-        if (chosen >= 0 && chosen < kTargetAppCount) {
-            TargetApp = static_cast<int16_t>(chosen);
-            rootItem.Name = gDialogResult.text;
-        } else {
-            // Closed without a choice: the new database is still completed, with
-            // the first row, so nothing stays tied to the previous file.
-            TargetApp = 0;
-        }
+        if (chosen < 0 || chosen >= kTargetAppCount) return false;
+        TargetApp = static_cast<int16_t>(chosen);
+        rootName = gDialogResult.text;
     }
 
+    auto root = std::make_unique<clsVellixItem>();
+    root->Name = rootName;
+    InfoItems.clear();
+    InfoItems.push_back(std::move(root));
     strFileName.clear();
     RecordList.assign(2, RecordEntry{});
     InfoPalmName = "NONE";
-    fileDirtyFlag = false;
+    SetDirty(false);
+    return true;
+}
+
+void clsDatabase::SetDirty(bool dirty) {
+    if (fileDirtyFlag == dirty) return;
+    fileDirtyFlag = dirty;
+    if (dirtyObserver) dirtyObserver(dirty);
+}
+
+void clsDatabase::SetDirtyObserver(std::function<void(bool)> observer) {
+    dirtyObserver = std::move(observer);
 }
 
 bool clsDatabase::InsertVellixItem(const std::string& infoName, int16_t infoType, int32_t nIndex) {
@@ -607,7 +629,7 @@ int32_t clsDatabase::AppendInfoItem(const std::string& strName,
     infoItem->Name = strName;
     InfoItems.insert(InfoItems.begin() + nIndex, std::move(infoItem));
     if (lSlideItems) SlideItems(nIndex, 1);
-    fileDirtyFlag = true;
+    SetDirty(true);
     return nIndex;
 }
 

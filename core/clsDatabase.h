@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,10 +28,20 @@ class clsDatabase {
     clsDatabase();
 
     int32_t nCurrentItem = -1;
-    bool fileDirtyFlag = false;
     std::string InfoPalmName;
+    // Row of the target application table; -1 while still to be asked for, and
+    // kUnknownTargetApp for a file whose type and creator match no row, which
+    // are then written back unchanged.
     int16_t TargetApp = -1;
+    static constexpr int16_t kUnknownTargetApp = -2;
     bool screenDisplayFlag = false;
+
+    // The one home of the "changed" state: true when the items differ from the
+    // file. Set only through SetDirty, which tells the observer (the window's
+    // title marker follows it) whenever the state changes.
+    bool IsDirty() const { return fileDirtyFlag; }
+    void SetDirty(bool dirty);
+    void SetDirtyObserver(std::function<void(bool)> observer);
 
     // An empty name is stored as empty, any other as its full long path.
     void SetFileName(const std::string& FileName);
@@ -50,7 +61,9 @@ class clsDatabase {
     bool ImportVellixFormat(std::string& filePath, bool NewDB);
 
     // Replaces the items by one empty root list "Untitled" and forgets the file.
-    void AddNewDatabase();
+    // With TargetApp at -1 the target application dialog is asked first; closed
+    // without a choice, nothing changes and the result is false.
+    bool AddNewDatabase();
     // Places a finished item at nIndex (1..count) and returns that index.
     // Throws VellixError when the index is out of range or the store is full.
     int32_t AppendInfoItem(const std::string& strName, std::unique_ptr<clsVellixItem> infoItem,
@@ -81,6 +94,8 @@ class clsDatabase {
     }
 
   private:
+    bool fileDirtyFlag = false;
+    std::function<void(bool)> dirtyObserver;
     std::string strFileName;
     // Header bytes 32 to 77, in file byte order.
     std::array<uint8_t, kHeaderSize - kNameFieldSize> DatabaseHeader{};

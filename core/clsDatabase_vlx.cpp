@@ -124,7 +124,8 @@ bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
     // A row of -1 asks for the target application; a conversion has nobody to
     // ask and takes the first row.
     TargetApp = static_cast<int16_t>(targetRow < 0 && CommandLineMode ? 0 : targetRow);
-    AddNewDatabase();
+    // The target application dialog closed without a choice cancels the import.
+    if (!AddNewDatabase()) return false;
     SetFileName(outputFile);
     if (gSettings->GetSetting("Log Errors") == "1") {
         std::string log = GetLogFileName();

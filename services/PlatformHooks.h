@@ -8,7 +8,7 @@
 // calls the hooks that Main installs: the editor's dialogs, the headless answers of
 // the command-line conversion, or a scripted fake in tests.
 
-enum class MessageButtons { OK, OKCancel, YesNoCancel };
+enum class MessageButtons { OK, OKCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { OK, Cancel, Yes, No };
 
 struct FileDialogRequest {

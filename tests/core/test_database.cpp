@@ -41,7 +41,7 @@ TEST_F(DatabaseTest, NewDatabaseIsTheSmallestFile) {
     EXPECT_EQ(InfoItems[0]->GetType(), kKindList);
     EXPECT_EQ(gDatabase->InfoPalmName, "NONE");
     EXPECT_EQ(gDatabase->GetFileName(), "");
-    EXPECT_FALSE(gDatabase->fileDirtyFlag);
+    EXPECT_FALSE(gDatabase->IsDirty());
     EXPECT_TRUE(hooks->targetAppRequests.empty());
     EXPECT_EQ(gDatabase->CalcDBSize(), 154);
 
@@ -55,7 +55,7 @@ TEST_F(DatabaseTest, NewDatabaseIsTheSmallestFile) {
     std::string written = SaveAs("new.pdb");
     EXPECT_EQ(written.size(), 154u);
     EXPECT_EQ(written, expected);
-    EXPECT_FALSE(gDatabase->fileDirtyFlag);
+    EXPECT_FALSE(gDatabase->IsDirty());
 }
 
 TEST_F(DatabaseTest, NewDatabaseAsksForTheTargetApplication) {
@@ -74,21 +74,19 @@ TEST_F(DatabaseTest, NewDatabaseAsksForTheTargetApplication) {
     std::string written = SaveAs("chosen.pdb");
     EXPECT_EQ(written.substr(60, 8), TargetAppTypes[2] + TargetAppCreators[2]);
 
-    // Closing the dialog without a choice still completes the new database with
-    // the first row, tied to no file.
+    // Closing the dialog without a choice cancels: the open database, its name
+    // and its changes stay as they were.
     OpenImage("old.pdb", EveryKindDatabase().Build());
-    gDatabase->fileDirtyFlag = true;
+    const std::string oldName = gDatabase->GetFileName();
+    gDatabase->SetDirty(true);
     gDatabase->TargetApp = -1;
-    gDatabase->AddNewDatabase();
+    EXPECT_FALSE(gDatabase->AddNewDatabase());
     EXPECT_EQ(hooks->targetAppRequests.size(), 2u);
-    EXPECT_EQ(gDatabase->TargetApp, 0);
-    ASSERT_EQ(GetItemCount(), 1);
-    EXPECT_EQ(InfoItems[0]->Name, "Untitled");
-    EXPECT_EQ(gDatabase->GetFileName(), "");
-    EXPECT_EQ(gDatabase->InfoPalmName, "NONE");
-    EXPECT_FALSE(gDatabase->fileDirtyFlag);
-    EXPECT_FALSE(gDatabase->SaveDatabase(false));
-    EXPECT_EQ(gDatabase->CalcDBSize(), 154);
+    EXPECT_EQ(GetItemCount(), 7);
+    EXPECT_EQ(InfoItems[0]->Name, "Contents");
+    EXPECT_EQ(gDatabase->GetFileName(), oldName);
+    EXPECT_EQ(gDatabase->InfoPalmName, "Parts");
+    EXPECT_TRUE(gDatabase->IsDirty());
 }
 
 TEST_F(DatabaseTest, OpensEveryKindAndWritesItBackUnchanged) {
@@ -97,7 +95,7 @@ TEST_F(DatabaseTest, OpensEveryKindAndWritesItBackUnchanged) {
     ASSERT_EQ(GetItemCount(), 7);
     EXPECT_EQ(gDatabase->InfoPalmName, "Parts");
     EXPECT_EQ(gDatabase->TargetApp, 0);
-    EXPECT_FALSE(gDatabase->fileDirtyFlag);
+    EXPECT_FALSE(gDatabase->IsDirty());
     const char* names[] = {"Contents", "Read me", "Logo", "Prices", "Inventory", "Bearing", "More"};
     const int16_t kinds[] = {0, 1, 2, 3, 3, 4, 0};
     for (int i = 0; i < 7; ++i) {
@@ -154,7 +152,7 @@ TEST_F(DatabaseTest, CalcDBSizeMatchesTheFileAfterEdits) {
     EXPECT_EQ(gDatabase->CalcDBSize(), expected);
 }
 
-TEST_F(DatabaseTest, HeldHeaderBytesSurviveAndTheTargetBecomesRowZero) {
+TEST_F(DatabaseTest, HeldHeaderBytesAndTheTargetApplicationSurvive) {
     PdbImage db = EveryKindDatabase();
     db.name = "  Spare parts ";
     db.attributes = 0x0008;
@@ -174,20 +172,51 @@ TEST_F(DatabaseTest, HeldHeaderBytesSurviveAndTheTargetBecomesRowZero) {
     const std::string image = db.Build();
     OpenImage("foreign.pdb", image);
     EXPECT_EQ(gDatabase->InfoPalmName, "Spare parts");
-    EXPECT_EQ(gDatabase->TargetApp, 0);
+    EXPECT_EQ(gDatabase->TargetApp, 2);
 
     const std::string written = SaveAs("copy.pdb");
     ASSERT_EQ(written.size(), image.size());
     EXPECT_EQ(written.substr(0, 32), NameField("Spare parts", 32));
     EXPECT_EQ(written.substr(32, 12), BE16(0) + BE16(1) + BE32(1) + BE32(1));
     EXPECT_EQ(written.substr(44, 16), image.substr(44, 16));
-    EXPECT_EQ(written.substr(60, 8), TargetAppTypes[0] + TargetAppCreators[0]);
+    EXPECT_EQ(written.substr(60, 8), TargetAppTypes[2] + TargetAppCreators[2]);
     EXPECT_EQ(written.substr(68, 10), image.substr(68, 10));
     // Every entry carries the attributes and unique ID of record 0.
     for (size_t r = 0; r < 8; ++r) {
         EXPECT_EQ(written.substr(EntryAt(r) + 4, 4), db.entryTail) << "record " << r;
     }
     EXPECT_EQ(written.substr(EntryAt(8)), image.substr(EntryAt(8)));
+}
+
+// Every row of the target application table is recognised when a file is opened
+// and written back as it came; a type and creator that match no row (or match
+// parts of two rows) are kept byte for byte.
+TEST_F(DatabaseTest, OpeningRecognisesTheTargetApplicationAndSavingKeepsIt) {
+    struct Case {
+        std::string type, creator;
+        int16_t row;
+    };
+    std::vector<Case> cases;
+    for (int16_t row = 0; row < kTargetAppCount; ++row) {
+        cases.push_back({TargetAppTypes[row], TargetAppCreators[row], row});
+    }
+    cases.push_back({"DATA", "zzzz", clsDatabase::kUnknownTargetApp});
+    cases.push_back({TargetAppTypes[2], TargetAppCreators[3], clsDatabase::kUnknownTargetApp});
+    cases.push_back({std::string("\0\x01\xff ", 4),
+                     std::string("\x80"
+                                 "abc",
+                                 4),
+                     clsDatabase::kUnknownTargetApp});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type + "/" + c.creator);
+        PdbImage db = EveryKindDatabase();
+        db.type = c.type;
+        db.creator = c.creator;
+        const std::string image = db.Build();
+        OpenImage("target.pdb", image);
+        EXPECT_EQ(gDatabase->TargetApp, c.row);
+        EXPECT_EQ(SaveAs("target-copy.pdb").substr(60, 8), c.type + c.creator);
+    }
 }
 
 TEST_F(DatabaseTest, TheLargestDatabaseOpensAndSaves) {
@@ -296,7 +325,7 @@ TEST_F(DatabaseTest, AFailedSaveKeepsTheOldFile) {
     OpenImage("every.pdb", EveryKindDatabase().Build());
     const std::string old = ReadFile(PathOf("every.pdb"));
     ASSERT_TRUE(gDatabase->InsertVellixItem("Extra", kKindText, 1));
-    gDatabase->fileDirtyFlag = true;
+    gDatabase->SetDirty(true);
     gSettings->SetSetting("Log Errors", "1");
 
     // The disk fills up halfway through the file.
@@ -307,7 +336,7 @@ TEST_F(DatabaseTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_NE(hooks->messages[0].text.find(PathOf("every.pdb")), std::string::npos);
     EXPECT_NE(hooks->messages[0].text.find("not saved"), std::string::npos);
     EXPECT_EQ(ReadFile(PathOf("every.pdb")), old);
-    EXPECT_TRUE(gDatabase->fileDirtyFlag);
+    EXPECT_TRUE(gDatabase->IsDirty());
     // The log of a database lies beside it.
     EXPECT_NE(ReadFile(PathOf("every.log")).find("not saved"), std::string::npos);
 
@@ -338,7 +367,7 @@ TEST_F(DatabaseTest, AFailedSaveKeepsTheOldFile) {
 
     gDatabase->SetFileName(PathOf("every.pdb"));
     EXPECT_TRUE(gDatabase->SaveDatabase(false));
-    EXPECT_FALSE(gDatabase->fileDirtyFlag);
+    EXPECT_FALSE(gDatabase->IsDirty());
     EXPECT_EQ(ReadFile(PathOf("every.pdb")).size(), old.size() + 63);
 }
 

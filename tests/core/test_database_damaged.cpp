@@ -93,7 +93,7 @@ TEST_F(VellixTest, DamagedFilesAreRefusedAndTheOpenDatabaseStays) {
     WriteFile(PathOf("good.pdb"), good);
     gDatabase->SetFileName(PathOf("good.pdb"));
     ASSERT_TRUE(gDatabase->OpenDatabase(false));
-    gDatabase->fileDirtyFlag = true;
+    gDatabase->SetDirty(true);
     const std::string before = gDatabase->BuildDatabaseImage();
 
     for (const DamageCase& damaged : DamageCases()) {
@@ -127,7 +127,7 @@ TEST_F(VellixTest, DamagedFilesAreRefusedAndTheOpenDatabaseStays) {
             EXPECT_NE(text.find(mention), std::string::npos) << text;
         }
         EXPECT_EQ(gDatabase->GetFileName(), "");
-        EXPECT_TRUE(gDatabase->fileDirtyFlag);
+        EXPECT_TRUE(gDatabase->IsDirty());
         EXPECT_EQ(gDatabase->BuildDatabaseImage(), before);
     }
 }

@@ -40,7 +40,7 @@ TEST_F(ItemStoreTest, InsertingMovesLaterItemsAndSlideItemsRenumbersReferences) 
     EXPECT_EQ(InfoItems[3]->GetItemSize(), 62 + 24);  // the default table
     // Inserting alone changes no reference and leaves the database clean.
     EXPECT_EQ(InfoItems[0]->GetList(), "1,3,4");
-    EXPECT_FALSE(gDatabase->fileDirtyFlag);
+    EXPECT_FALSE(gDatabase->IsDirty());
 
     gDatabase->SlideItems(3, 1);
     EXPECT_EQ(InfoItems[0]->GetList(), "1,4,5");
@@ -78,7 +78,7 @@ TEST_F(ItemStoreTest, AppendInfoItemPlacesAFinishedItem) {
     EXPECT_EQ(InfoItems[3]->GetType(), kKindText);
     EXPECT_EQ(InfoItems[0]->GetList(), contentsBefore);
     EXPECT_EQ(InfoItems[2]->GetList(), "1");
-    EXPECT_TRUE(gDatabase->fileDirtyFlag);
+    EXPECT_TRUE(gDatabase->IsDirty());
 
     // In the middle, with renumbering.
     auto list = std::make_unique<clsVellixItem>();

@@ -47,7 +47,7 @@ TEST_F(VlxImportTest, BuildsTheDatabaseWithForwardReferences) {
     EXPECT_EQ(gDatabase->GetFileName(), PathOf("Parts.pdb"));
     EXPECT_EQ(gDatabase->InfoPalmName, "Parts List");
     EXPECT_EQ(gDatabase->TargetApp, 2);
-    EXPECT_TRUE(gDatabase->fileDirtyFlag);
+    EXPECT_TRUE(gDatabase->IsDirty());
     EXPECT_EQ(hooks->MessageTexts(),
               std::vector<std::string>{"no-such.bmp not found for Logo\r\nDefault Item Created."});
     EXPECT_FALSE(std::filesystem::exists("Parts.pdb"));  // saving is the caller's step

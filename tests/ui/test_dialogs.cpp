@@ -47,14 +47,19 @@ class DialogsTest : public QObject {
     }
     void cleanup() { InstallPlatformHooks(nullptr); }
 
-    void TargetAppDialogOffersTheFirstRowOnly_data() {
+    // Every row is offered, so a database made for another application keeps it.
+    void TargetAppDialogOffersEveryRow_data() {
         QTest::addColumn<int>("initialRow");
-        QTest::newRow("row beyond the list") << 3;
-        QTest::newRow("new database") << -1;
-        QTest::newRow("first row") << 0;
+        QTest::addColumn<int>("selectedRow");
+        QTest::newRow("last row") << 3 << 3;
+        QTest::newRow("row beyond the list") << 9 << 3;
+        QTest::newRow("new database") << -1 << 0;
+        QTest::newRow("unknown application") << -2 << 0;
+        QTest::newRow("first row") << 0 << 0;
     }
-    void TargetAppDialogOffersTheFirstRowOnly() {
+    void TargetAppDialogOffersEveryRow() {
         QFETCH(int, initialRow);
+        QFETCH(int, selectedRow);
         gDialogResult.number = initialRow;
         gDialogResult.text = "Parts";
         frmDBType dialog;
@@ -63,9 +68,12 @@ class DialogsTest : public QObject {
         auto* list = dialog.findChild<QListWidget*>("lstItemTypes");
         auto* name = dialog.findChild<QLineEdit*>("txtItemName");
         QVERIFY(list && name);
-        QCOMPARE(list->count(), 1);
-        QCOMPARE(list->item(0)->text(), FromAnsi(TargetAppNames[0]));
-        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(list->count(), kTargetAppCount);
+        for (int row = 0; row < kTargetAppCount; ++row) {
+            QCOMPARE(list->item(row)->text(), FromAnsi(TargetAppNames[row]));
+            QCOMPARE(list->item(row)->data(Qt::UserRole).toInt(), row);
+        }
+        QCOMPARE(list->currentRow(), selectedRow);
         QCOMPARE(name->text(), QString("Parts"));
         QCOMPARE(name->maxLength(), 49);
         QCOMPARE(dialog.findChild<QLabel*>("Label1")->text(), QString("Name:"));
@@ -74,7 +82,7 @@ class DialogsTest : public QObject {
 
         name->setText(QString::fromUtf8("Caf\u00e9 \u20ac"));
         QTest::mouseClick(dialog.findChild<QPushButton*>("cmdDone"), Qt::LeftButton);
-        QCOMPARE(gDialogResult.number, 0);
+        QCOMPARE(gDialogResult.number, selectedRow);
         QCOMPARE(gDialogResult.text, std::string("Caf\xE9 \x80"));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
@@ -90,7 +98,7 @@ class DialogsTest : public QObject {
         QTRY_COMPARE(name->selectedText(), QString("Old"));  // focus selects all
         QTest::keyClicks(name, "New");
         QTest::keyClick(name, Qt::Key_Return);
-        QCOMPARE(gDialogResult.number, 0);
+        QCOMPARE(gDialogResult.number, 2);
         QCOMPARE(gDialogResult.text, std::string("New"));
         QVERIFY(!dialog.isVisible());
     }

@@ -166,7 +166,7 @@ class FrmMainTest : public QObject {
         QCOMPARE(Control<QLabel>("statusPanel3")->text(), QString("Item: 74 bytes"));
         Control<QLineEdit>("txtVellixName")->setText("Parts 2");
         window->findChild<QAction*>("mnuSave")->trigger();
-        QVERIFY(!gDatabase->fileDirtyFlag);
+        QVERIFY(!gDatabase->IsDirty());
         std::string saved = ReadBytes(Path("parts.pdb"));
 
         // The same edits made on the items directly give the same file.
@@ -198,7 +198,7 @@ class FrmMainTest : public QObject {
         window->mnuNew_Click();
         QCOMPARE(hooks->targetAppRequests.size(), size_t{1});
         QCOMPARE(Control<QLineEdit>("txtVellixName")->text(), QString("Fresh"));
-        QVERIFY(!gDatabase->fileDirtyFlag);
+        QVERIFY(!gDatabase->IsDirty());
     }
 
     void saveAsAppendsTheExtensionAndListsRecentFiles() {
@@ -259,7 +259,7 @@ class FrmMainTest : public QObject {
 
         Open(Path("examples/parts.pdb"));
         for (int32_t item = 0; item < GetItemCount(); ++item) Visit(item);
-        QVERIFY(!gDatabase->fileDirtyFlag);  // showing items changes nothing
+        QVERIFY(!gDatabase->IsDirty());  // showing items changes nothing
         window->mnuSave_Click();
         QCOMPARE(ReadBytes(Path("examples/parts.pdb")), converted);
     }

@@ -1,5 +1,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -82,17 +83,21 @@ class PlatformHooksTest : public QObject {
         QCOMPARE(filter, QString("Table Import Files (*.tbl)"));
     }
 
-    void ProgressGoesToTheWindow() {
+    void ProgressGoesToTheWindowWhileItLives() {
         QtPlatformHooks hooks;
         hooks.ShowProgress(5);  // nobody listens yet
-        double seen = -1;
-        bool ended = false;
-        hooks.onProgress = [&](double value) { seen = value; };
-        hooks.onEndProgress = [&] { ended = true; };
+        auto* bar = new QProgressBar;
+        bar->setRange(0, 1000);
+        hooks.progressBar = bar;
         hooks.ShowProgress(250);
+        QCOMPARE(bar->value(), 250);
         hooks.EndProgress();
-        QCOMPARE(seen, 250.0);
-        QVERIFY(ended);
+        QCOMPARE(bar->value(), 1000);
+        // The window and its bar go first; the hooks live on and must not use it.
+        delete bar;
+        hooks.ShowProgress(500);
+        hooks.EndProgress();
+        QVERIFY(hooks.progressBar.isNull());
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -66,10 +67,13 @@ void frmDBType::Form_Load() {
     txtItemName->setText(FromAnsi(gDialogResult.text));
     gDialogResult.number = -1;
 
-    // Only the first target application is offered.
+    // Every row is offered: a database opened for another application must be
+    // able to keep it, or to be put back after a change.
     lstItemTypes->clear();
-    auto* entry = new QListWidgetItem(FromAnsi(TargetAppNames[0]), lstItemTypes);
-    entry->setData(Qt::UserRole, 0);
+    for (int row = 0; row < kTargetAppCount; ++row) {
+        auto* entry = new QListWidgetItem(FromAnsi(TargetAppNames[row]), lstItemTypes);
+        entry->setData(Qt::UserRole, row);
+    }
 
     initialRow = std::clamp(initialRow, 0, lstItemTypes->count() - 1);
     lstItemTypes->setCurrentRow(initialRow);
@@ -101,6 +105,8 @@ bool frmDBType::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmDBType::ShowModal(QWidget* parent) {
-    frmDBType dialog(parent);
-    dialog.exec();
+    // Owned by a pointer that notices when the parent takes the dialog with it.
+    QPointer<frmDBType> dialog = new frmDBType(parent);
+    dialog->exec();
+    delete dialog.data();
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "CommandGuard.h"
 #include "ItemIcons.h"
 #include "PlatformHooks.h"
 #include "version.h"
@@ -140,7 +141,7 @@ bool frmSplash::eventFilter(QObject* watched, QEvent* event) {
             } else if (type == QEvent::Leave) {
                 ResetLinkLabel();
             } else if (type == QEvent::MouseButtonRelease) {
-                lblCompanyProduct_Click();
+                RunCommand([this] { lblCompanyProduct_Click(); });
                 return true;
             }
         } else if (type == QEvent::MouseMove || type == QEvent::Enter) {
@@ -184,6 +185,8 @@ void frmSplash::CloseSplash() {
 }
 
 void frmSplash::ShowAbout(QWidget* parent) {
-    frmSplash about(true, parent);
-    about.exec();
+    // Owned by a pointer that notices when the parent takes the window with it.
+    QPointer<frmSplash> about = new frmSplash(true, parent);
+    about->exec();
+    delete about.data();
 }

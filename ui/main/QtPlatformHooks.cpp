@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QStringList>
 
 #include "FileDialogs.h"
@@ -82,6 +83,11 @@ MessageAnswer QtPlatformHooks::ShowMessage(const std::string& text, const std::s
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
             box.setDefaultButton(QMessageBox::Ok);
             break;
+        case MessageButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            box.setEscapeButton(QMessageBox::No);
+            break;
         case MessageButtons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             box.setDefaultButton(QMessageBox::Yes);
@@ -99,7 +105,8 @@ MessageAnswer QtPlatformHooks::ShowMessage(const std::string& text, const std::s
         case QMessageBox::Ok:
             return MessageAnswer::OK;
         default:
-            return buttons == MessageButtons::OK ? MessageAnswer::OK : MessageAnswer::Cancel;
+            if (buttons == MessageButtons::OK) return MessageAnswer::OK;
+            return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
     }
 }
 
@@ -116,9 +123,12 @@ void QtPlatformHooks::ShowTargetAppDialog() {
 }
 
 void QtPlatformHooks::ShowProgress(double value) {
-    if (onProgress) onProgress(value);
+    if (!progressBar) return;
+    progressBar->setValue(static_cast<int>(value));
+    // Only what the window needs to repaint: commands wait until the file is done.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtPlatformHooks::EndProgress() {
-    if (onEndProgress) onEndProgress();
+    if (progressBar) progressBar->setValue(progressBar->maximum());
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QPointer>
+#include <QProgressBar>
 #include <QStringList>
-#include <functional>
 
 #include "PlatformHooks.h"
 
@@ -21,9 +22,9 @@ class QtPlatformHooks : public PlatformHooks {
     void ShowProgress(double value) override;
     void EndProgress() override;
 
-    // The main window shows progress (0..1000) in place of its status bar.
-    std::function<void(double)> onProgress;
-    std::function<void()> onEndProgress;
+    // The main window shows progress (0..1000) in place of its status bar. The
+    // pointer clears itself when the bar goes with its window.
+    QPointer<QProgressBar> progressBar;
 };
 
 // Qt's name filters ("Text Files (*.txt)") for a filter set of the file prompts.

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "CommandGuard.h"
 #include "FileDialogs.h"
 #include "Globals.h"
 #include "ItemStore.h"
@@ -34,6 +35,10 @@
 
 namespace {
 constexpr const char* kUntitled = "Untitled.pdb";
+
+// The display name of a target application row; "unknown" for a file whose type
+// and creator match no row.
+QString TargetAppCaption(int16_t row);
 }  // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
@@ -43,10 +48,13 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     CreateControls();
     setAcceptDrops(true);
     gRecentFiles->AttachMenu(this);
+    gDatabase->SetDirtyObserver([this](bool dirty) { setWindowModified(dirty); });
 }
 
 frmMain::~frmMain() {
+    // The globals outlive the window: nothing of theirs may point at it.
     if (gRecentFiles.exists()) gRecentFiles->AttachMenu(nullptr);
+    if (gDatabase.exists()) gDatabase->SetDirtyObserver(nullptr);
 }
 
 void frmMain::CreateMenus() {
@@ -70,7 +78,8 @@ void frmMain::CreateMenus() {
     for (int i = 0; i < clsRecentFile::kCount; ++i) {
         mnuRecentFile[i] = action(mnuFile, ("mnuRecentFile" + std::to_string(i)).c_str(), "");
         mnuRecentFile[i]->setVisible(false);
-        connect(mnuRecentFile[i], &QAction::triggered, this, [this, i] { mnuRecentFile_Click(i); });
+        connect(mnuRecentFile[i], &QAction::triggered, this,
+                [this, i] { RunCommand([this, i] { mnuRecentFile_Click(i); }); });
     }
     mnuLine = mnuFile->addSeparator();
     mnuLine->setObjectName("mnuLine");
@@ -87,12 +96,12 @@ void frmMain::CreateMenus() {
     mnuSettings->setEnabled(false);  // the settings dialog is not part of this build yet
     mnuAbout = action(mnuOptions, "mnuAbout", "About...");
 
-    connect(mnuNew, &QAction::triggered, this, &frmMain::mnuNew_Click);
-    connect(mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
-    connect(mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
-    connect(mnuSaveAs, &QAction::triggered, this, &frmMain::mnuSaveAs_Click);
+    GuardedConnect(mnuNew, &QAction::triggered, this, &frmMain::mnuNew_Click);
+    GuardedConnect(mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
+    GuardedConnect(mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
+    GuardedConnect(mnuSaveAs, &QAction::triggered, this, &frmMain::mnuSaveAs_Click);
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
-    connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    GuardedConnect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
 
     for (int i = 0; i < 4; ++i) {
         statusPanel[i] = new QLabel(this);
@@ -128,13 +137,7 @@ void frmMain::Form_Load() {
     grdVellixItems->SetMaxRows(0);
     UpdateStatusBar("", 0, 0, 0);
     gDatabase->screenDisplayFlag = true;
-    if (auto* hooks = dynamic_cast<QtPlatformHooks*>(&Platform())) {
-        hooks->onProgress = [this](double value) {
-            prgOne->setValue(static_cast<int>(value));
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        };
-        hooks->onEndProgress = [this] { prgOne->setValue(1000); };
-    }
+    if (auto* hooks = dynamic_cast<QtPlatformHooks*>(&Platform())) hooks->progressBar = prgOne;
     if (!gDatabase->GetFileName().empty()) {
         if (OpenDatabase()) return;
         // The named file could not be opened: the window shows a new database
@@ -159,11 +162,30 @@ void frmMain::ShowProgressInPlaceOfStatus(bool show) {
     statusBar()->repaint();
 }
 
-bool frmMain::OpenDatabase() {
+template <typename Operation>
+bool frmMain::RunFileOperation(Operation operation) {
     ShowProgressInPlaceOfStatus(true);
-    bool opened = gDatabase->OpenDatabase(true);
+    fileOperationBusy = true;
+    bool done = false;
+    try {
+        done = operation();
+    } catch (...) {
+        fileOperationBusy = false;
+        ShowProgressInPlaceOfStatus(false);
+        throw;
+    }
+    fileOperationBusy = false;
     ShowProgressInPlaceOfStatus(false);
-    if (!opened) return false;
+    // A close asked for while the file was busy runs now, with its save question.
+    if (closeRequested) {
+        closeRequested = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+    return done;
+}
+
+bool frmMain::OpenDatabase() {
+    if (!RunFileOperation([] { return gDatabase->OpenDatabase(true); })) return false;
     gRecentFiles->PushRecentFile(gDatabase->GetFileName());
     RefreshDisplayFromDatabaseObject();
     return true;
@@ -172,15 +194,26 @@ bool frmMain::OpenDatabase() {
 void frmMain::SetCaptionFromFileName(const std::string& fileName) {
     std::string part = fileName.empty() ? std::string(kUntitled) : GetFileNamePart(fileName);
     setWindowTitle(QString(kAppTitle) + " - " + FromPath(part) + "[*]");
+    setWindowModified(gDatabase->IsDirty());
 }
+
+namespace {
+QString TargetAppCaption(int16_t row) {
+    return row >= 0 && row < kTargetAppCount ? FromAnsi(TargetAppNames[row]) : QString("unknown");
+}
+}  // namespace
 
 void frmMain::RefreshDisplayFromDatabaseObject() {
     gRecentFiles->PushRecentFile(gDatabase->GetFileName());
     SetCaptionFromFileName(gDatabase->GetFileName());
-    int16_t row = gDatabase->TargetApp;
-    lblAppType->setText(row >= 0 && row < kTargetAppCount ? FromAnsi(TargetAppNames[row]) : "");
-    txtInternalInfoName->setText(FromAnsi(gDatabase->InfoPalmName));
-    txtVellixName->setText(FromAnsi(TrimSpaces(InfoItems[0]->Name)));
+    lblAppType->setText(TargetAppCaption(gDatabase->TargetApp));
+    {
+        // Filling the boxes from the database is not an edit.
+        QSignalBlocker title(txtVellixName);
+        QSignalBlocker palmName(txtInternalInfoName);
+        txtInternalInfoName->setText(FromAnsi(gDatabase->InfoPalmName));
+        txtVellixName->setText(FromAnsi(TrimSpaces(InfoItems[0]->Name)));
+    }
     backList[0] = -1;
     grdVellixItems->SetRedraw(false);
     grdVellixItems->SetMaxRows(0);
@@ -193,12 +226,12 @@ void frmMain::RefreshDisplayFromDatabaseObject() {
     gDatabase->nCurrentItem = -1;
     int32_t first = 1;
     GoToItemRow(first);
-    setWindowModified(gDatabase->fileDirtyFlag);
 }
 
-void frmMain::AddNewDatabase() {
-    gDatabase->AddNewDatabase();
+bool frmMain::AddNewDatabase() {
+    if (!gDatabase->AddNewDatabase()) return false;
     RefreshDisplayFromDatabaseObject();
+    return true;
 }
 
 bool frmMain::OrphanCheckAllowsSave() {
@@ -207,49 +240,58 @@ bool frmMain::OrphanCheckAllowsSave() {
     return true;
 }
 
-void frmMain::SaveDatabaseFile() {
+bool frmMain::SaveDatabaseFile() {
     if (TrimSpaces(ToAnsi(txtVellixName->text())).empty()) {
         ReportMessage("No Name specified for this database.");
-        return;
+        return false;
     }
     if (RoundHalfEven(LeadingNumber(gSettings->GetSetting("Unlinked Items Warning"))) == 1 &&
         !CommandLineMode && !OrphanCheckAllowsSave()) {
-        return;
+        return false;
     }
     if (gDatabase->GetFileName().empty()) {
         std::string chosen =
             SaveFileDialog("Select Windows Filename for Palm Database:", "", "", 0);
-        if (chosen.empty()) return;
+        if (chosen.empty()) return false;
         if (chosen.size() < 4 || !EqualsNoCase(chosen.substr(chosen.size() - 4), ".pdb")) {
             chosen += ".pdb";
+            // The dialog asked about the name as typed; the file written is this one.
+            if (FileExists(chosen) &&
+                Platform().ShowMessage(
+                    GetFileNamePart(chosen) + " already exists.\rDo you want to replace it?",
+                    kAppTitle, MessageButtons::YesNo) != MessageAnswer::Yes) {
+                return false;
+            }
         }
         gDatabase->SetFileName(chosen);
     }
     SetCaptionFromFileName(gDatabase->GetFileName());
-    ShowProgressInPlaceOfStatus(true);
-    bool saved = gDatabase->SaveDatabase(true);
+    bool saved = RunFileOperation([] { return gDatabase->SaveDatabase(true); });
     if (saved) gRecentFiles->PushRecentFile(gDatabase->GetFileName());
-    ShowProgressInPlaceOfStatus(false);
-    setWindowModified(gDatabase->fileDirtyFlag);
+    return saved;
 }
 
 bool frmMain::QuerySaveChanges() {
     SaveChanges();
-    if (!gDatabase->fileDirtyFlag) return false;
+    if (!gDatabase->IsDirty()) return false;
     std::string name = gDatabase->GetFileName();
     MessageAnswer answer =
         Platform().ShowMessage("Do you want to save your changes to\r" +
                                    (name.empty() ? std::string(kUntitled) : name) + "?",
                                kAppTitle, MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::Cancel) return true;
-    if (answer == MessageAnswer::Yes) SaveDatabaseFile();
+    // A save that stopped (no title, no file name chosen, a failed write) keeps the
+    // changes only in memory: going on would lose them.
+    if (answer == MessageAnswer::Yes) return !SaveDatabaseFile();
     return false;
 }
 
 void frmMain::mnuNew_Click() {
     if (QuerySaveChanges()) return;
+    int16_t previous = gDatabase->TargetApp;
     gDatabase->TargetApp = -1;
-    AddNewDatabase();
+    // Closing the dialog without a choice cancels New: the open database stays.
+    if (!AddNewDatabase()) gDatabase->TargetApp = previous;
 }
 
 void frmMain::mnuOpen_Click() {
@@ -296,10 +338,12 @@ void frmMain::cmdChangeApp_Click() {
     gDialogResult.text = ToAnsi(txtVellixName->text());
     Platform().ShowTargetAppDialog();
     if (gDialogResult.number < 0 || gDialogResult.number >= kTargetAppCount) return;
+    // The row is written into the file's header: choosing another one is an edit.
+    if (gDialogResult.number != gDatabase->TargetApp) gDatabase->SetDirty(true);
     gDatabase->TargetApp = static_cast<int16_t>(gDialogResult.number);
     txtVellixName->setText(FromAnsi(gDialogResult.text));
     txtVellixName->setCursorPosition(txtVellixName->text().size());
-    lblAppType->setText(FromAnsi(TargetAppNames[gDatabase->TargetApp]));
+    lblAppType->setText(TargetAppCaption(gDatabase->TargetApp));
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -307,8 +351,19 @@ void frmMain::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    gSettings->Save();
-    if (QuerySaveChanges()) {
+    if (fileOperationBusy) {
+        // Asking to save in the middle of a read or write would act on half a
+        // database; the close is taken up once the file is done.
+        closeRequested = true;
+        event->ignore();
+        return;
+    }
+    bool keepOpen = true;
+    RunCommand([&] {
+        gSettings->Save();
+        keepOpen = QuerySaveChanges();
+    });
+    if (keepOpen) {
         event->ignore();
         return;
     }
@@ -332,9 +387,11 @@ void frmMain::dropEvent(QDropEvent* event) {
     QString path = DroppedDatabase(event->mimeData());
     if (path.isEmpty()) return;
     event->acceptProposedAction();
-    if (QuerySaveChanges()) return;
-    std::string remembered = gDatabase->GetFileName();
-    gDatabase->SetFileName(ToPath(path));
-    // A refused file leaves the window on the previous database and its name.
-    if (!OpenDatabase()) gDatabase->SetFileName(remembered);
+    RunCommand([this, path] {
+        if (QuerySaveChanges()) return;
+        std::string remembered = gDatabase->GetFileName();
+        gDatabase->SetFileName(ToPath(path));
+        // A refused file leaves the window on the previous database and its name.
+        if (!OpenDatabase()) gDatabase->SetFileName(remembered);
+    });
 }

@@ -32,11 +32,15 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     // ---- Document commands ---------------------------------------------------
     void Form_Load();
     bool OpenDatabase();
-    void SaveDatabaseFile();
-    // True when the user chose Cancel.
+    // True when the file was written.
+    bool SaveDatabaseFile();
+    // True when the user chose Cancel, or chose Yes and the save did not complete:
+    // the command that asked must not go on and lose the changes.
     bool QuerySaveChanges();
     void RefreshDisplayFromDatabaseObject();
-    void AddNewDatabase();
+    // False when the target application dialog was closed without a choice; the
+    // open database is then kept.
+    bool AddNewDatabase();
 
     // ---- Item grid and navigation
     // ----------------------------------------------
@@ -89,6 +93,9 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     void cmdEditHelpList_Click();
     void txtItemName_Change();
     void txtTextItem_Change();
+    // The header boxes mark the database changed as soon as they differ from it.
+    void txtVellixName_Change();
+    void txtInternalInfoName_Change();
     void lblFont_Click(int index);
 
   protected:
@@ -100,12 +107,20 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Runs a file read or write: the progress bar takes the status bar's place,
+    // and commands that arrive while the window repaints wait for the end.
+    template <typename Operation>
+    bool RunFileOperation(Operation operation);
     void CreateMenus();
     void CreateControls();
     void SetCaptionFromFileName(const std::string& fileName);
     void ShowProgressInPlaceOfStatus(bool show);
 
     void SaveItemChanges();
+    // True when a box holds an edit that storing would write into the database.
+    bool HeaderBoxesDiffer();
+    bool ItemPaneDiffers();
+    void MarkChangedIfPaneDiffers();
     int16_t GetItemKind(int32_t index);
     QString ShowListItem();
     QString ShowTextItem();
@@ -158,4 +173,11 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     // Status bar panels 1..4 and the progress bar that takes its place.
     std::array<QLabel*, 4> statusPanel{};
     QProgressBar* prgOne = nullptr;
+
+    // The user has changed the text pane since it was filled: only then is its
+    // text stored, so showing a text never rewrites it.
+    bool textPaneEdited = false;
+    // A file is being read or written; a close asked for meanwhile waits for it.
+    bool fileOperationBusy = false;
+    bool closeRequested = false;
 };

@@ -15,9 +15,11 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "CommandGuard.h"
 #include "ItemStore.h"
 #include "SpreadGrid.h"
 #include "StringRoutines.h"
+#include "TextBoxes.h"
 #include "Twips.h"
 #include "clsDatabase.h"
 #include "clsSettings.h"
@@ -84,6 +86,7 @@ void frmMain::CreateControls() {
         auto* widget = new QLineEdit(central);
         widget->setObjectName(name);
         widget->installEventFilter(this);
+        RefuseNulCharacters(widget);
         return widget;
     };
 
@@ -136,7 +139,7 @@ void frmMain::CreateControls() {
     lstListItems->setObjectName("lstListItems");
     cmdEditHelpList = button("cmdEditHelpList", "Edit &List...");
     cmdEditHelpList->setEnabled(false);  // the list maker is not part of this build yet
-    txtTextItem = new QPlainTextEdit(central);
+    txtTextItem = new PlainTextBox(central);
     txtTextItem->setObjectName("txtTextItem");
     txtTextItem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lstListItems->hide();
@@ -167,14 +170,18 @@ void frmMain::CreateControls() {
     lblMainDetailBack->lower();
     lblMainListBack->lower();
 
-    connect(cmdChangeApp, &QPushButton::clicked, this, &frmMain::cmdChangeApp_Click);
-    connect(cmdBack, &QPushButton::clicked, this, &frmMain::cmdBack_Click);
-    connect(cmdContents, &QPushButton::clicked, this, &frmMain::cmdContents_Click);
-    connect(cmdEditHelpList, &QPushButton::clicked, this, &frmMain::cmdEditHelpList_Click);
-    connect(grdVellixItems, &SpreadGrid::LeaveRow, this, &frmMain::grdVellixItems_LeaveRow);
-    connect(lstListItems, &QListWidget::itemSelectionChanged, this, &frmMain::lstListItems_Click);
-    connect(txtItemName, &QLineEdit::textChanged, this, &frmMain::txtItemName_Change);
-    connect(txtTextItem, &QPlainTextEdit::textChanged, this, &frmMain::txtTextItem_Change);
+    GuardedConnect(cmdChangeApp, &QPushButton::clicked, this, &frmMain::cmdChangeApp_Click);
+    GuardedConnect(cmdBack, &QPushButton::clicked, this, &frmMain::cmdBack_Click);
+    GuardedConnect(cmdContents, &QPushButton::clicked, this, &frmMain::cmdContents_Click);
+    GuardedConnect(cmdEditHelpList, &QPushButton::clicked, this, &frmMain::cmdEditHelpList_Click);
+    GuardedConnect(grdVellixItems, &SpreadGrid::LeaveRow, this, &frmMain::grdVellixItems_LeaveRow);
+    GuardedConnect(lstListItems, &QListWidget::itemSelectionChanged, this,
+                   &frmMain::lstListItems_Click);
+    GuardedConnect(txtItemName, &QLineEdit::textChanged, this, &frmMain::txtItemName_Change);
+    GuardedConnect(txtVellixName, &QLineEdit::textChanged, this, &frmMain::txtVellixName_Change);
+    GuardedConnect(txtInternalInfoName, &QLineEdit::textChanged, this,
+                   &frmMain::txtInternalInfoName_Change);
+    GuardedConnect(txtTextItem, &QPlainTextEdit::textChanged, this, &frmMain::txtTextItem_Change);
 }
 
 bool frmMain::RealisticSize() const {
@@ -183,7 +190,7 @@ bool frmMain::RealisticSize() const {
 
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (gDatabase.exists() && gDatabase->screenDisplayFlag) ResizeMe();
+    if (gDatabase.exists() && gDatabase->screenDisplayFlag) RunCommand([this] { ResizeMe(); });
 }
 
 void frmMain::ResizeMe() {
@@ -250,7 +257,7 @@ void frmMain::lblFont_Click(int index) {
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 5; ++i) {
         if (watched == lblFont[i] && event->type() == QEvent::MouseButtonRelease) {
-            lblFont_Click(i);
+            RunCommand([this, i] { lblFont_Click(i); });
             return true;
         }
     }

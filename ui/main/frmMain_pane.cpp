@@ -6,9 +6,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include "ComRoutines.h"
+#include "CommandGuard.h"
 #include "ItemStore.h"
+#include "Messages.h"
 #include "SpreadGrid.h"
 #include "TextCodec.h"
 #include "clsDatabase.h"
@@ -25,17 +28,17 @@ std::string TrimTrailingSpaces(std::string text) {
     return text;
 }
 
-// The text box shows LF line ends; items hold CR LF.
-QString TextForBox(const std::string& itemText) {
-    QString text = FromAnsi(itemText);
-    text.replace("\r\n", "\n");
-    return text;
+// The box's text exactly as the user sees it: toPlainText would turn no-break
+// spaces into plain ones.
+QString RawBoxText(const QPlainTextEdit* box) {
+    return box->document()->toRawText();
 }
 
-std::string TextFromBox(const QString& boxText) {
-    QString text = boxText;
-    text.replace('\n', "\r\n");
-    return ToAnsi(text);
+// What cannot be stored is said, with the item, and the rest is kept.
+void ReportUnstorable(const QStringList& unstorable, int32_t index, const std::string& name) {
+    if (unstorable.isEmpty()) return;
+    ReportMessage("Some characters cannot be stored in item " + std::to_string(index) + " \"" +
+                  name + "\" and were stored as \"?\": " + DescribeCharacters(unstorable) + ".");
 }
 
 void SetBackground(QWidget* widget, const QColor& colour) {
@@ -54,6 +57,9 @@ int16_t frmMain::GetItemKind(int32_t index) {
 }
 
 void frmMain::ChangeCurrentItem(int32_t row) {
+    // While a file is read or written the window only repaints; the item shown
+    // is decided once the file is done.
+    if (fileOperationBusy) return;
     if (row < 1 || row > GetItemCount()) return;
     SaveChanges();
     gDatabase->nCurrentItem = row - 1;
@@ -63,8 +69,14 @@ void frmMain::ChangeCurrentItem(int32_t row) {
     // a resize or a font change) with nothing further back.
     cmdBack->setVisible(backList[1] != -1);
     int16_t kind = GetItemKind(gDatabase->nCurrentItem);
-    itemLoadingFlag = true;
     if (!gDatabase->screenDisplayFlag) return;
+    // Filling the boxes is not an edit: their change handlers stay quiet until the
+    // pane is complete, however the routine ends.
+    itemLoadingFlag = true;
+    struct LoadingEnd {
+        bool& flag;
+        ~LoadingEnd() { flag = false; }
+    } loadingEnd{itemLoadingFlag};
 
     const clsVellixItem& item = *InfoItems[gDatabase->nCurrentItem];
     if (gDatabase->nCurrentItem != 0) {
@@ -104,23 +116,48 @@ void frmMain::ChangeCurrentItem(int32_t row) {
     lItemSize = item.GetItemSize();
     lDatabaseSize = gDatabase->CalcDBSize();
     UpdateStatusBar(caption, lDatabaseSize, lItemSize, GetItemCount());
-    itemLoadingFlag = false;
+}
+
+bool frmMain::HeaderBoxesDiffer() {
+    return TrimTrailingSpaces(ToAnsi(txtVellixName->text())) !=
+               TrimTrailingSpaces(InfoItems[0]->Name) ||
+           TrimTrailingSpaces(ToAnsi(txtInternalInfoName->text())) !=
+               TrimTrailingSpaces(gDatabase->InfoPalmName);
+}
+
+bool frmMain::ItemPaneDiffers() {
+    int32_t current = gDatabase->nCurrentItem;
+    if (current <= 0 || current >= GetItemCount()) return false;
+    const clsVellixItem& item = *InfoItems[current];
+    std::string stored = item.Name;
+    if (TrimSpaces(ToAnsi(txtItemName->text())) != TrimSpaces(TrimNulString(stored))) return true;
+    return GetItemKind(current) == kKindText && textPaneEdited &&
+           TrimTrailingSpaces(ItemTextFromBox(RawBoxText(txtTextItem))) !=
+               TrimTrailingSpaces(item.GetText());
+}
+
+void frmMain::MarkChangedIfPaneDiffers() {
+    // Once changed, the database stays changed until it is saved: nothing left to
+    // compare, which keeps typing in a long text quick.
+    if (itemLoadingFlag || fileOperationBusy || gDatabase->IsDirty() || InfoItems.empty()) return;
+    if (HeaderBoxesDiffer() || ItemPaneDiffers()) gDatabase->SetDirty(true);
 }
 
 void frmMain::SaveChanges() {
-    if (!gDatabase->screenDisplayFlag || InfoItems.empty()) return;
+    if (fileOperationBusy || !gDatabase->screenDisplayFlag || InfoItems.empty()) return;
+    // The item first: it is the part that can refuse what the boxes hold, and a
+    // refusal must leave the whole database as it was.
+    SaveItemChanges();
     std::string title = TrimTrailingSpaces(ToAnsi(txtVellixName->text()));
     if (title != TrimTrailingSpaces(InfoItems[0]->Name)) {
         InfoItems[0]->Name = title;
-        gDatabase->fileDirtyFlag = true;
+        gDatabase->SetDirty(true);
     }
     std::string palmName = TrimTrailingSpaces(ToAnsi(txtInternalInfoName->text()));
     if (palmName != TrimTrailingSpaces(gDatabase->InfoPalmName)) {
         gDatabase->InfoPalmName = palmName;
-        gDatabase->fileDirtyFlag = true;
+        gDatabase->SetDirty(true);
     }
-    SaveItemChanges();
-    setWindowModified(gDatabase->fileDirtyFlag);
 }
 
 void frmMain::SaveItemChanges() {
@@ -128,19 +165,24 @@ void frmMain::SaveItemChanges() {
     if (current <= 0 || current >= GetItemCount()) return;
     clsVellixItem& item = *InfoItems[current];
     int16_t kind = GetItemKind(current);
-    std::string name = TrimSpaces(ToAnsi(txtItemName->text()));
+    QStringList unstorable;
+    std::string name = TrimSpaces(ToAnsi(txtItemName->text(), &unstorable));
+    // A text the user has not touched is left alone: showing it is not an edit.
+    if (kind == kKindText && textPaneEdited) {
+        std::string text =
+            TrimTrailingSpaces(ItemTextFromBox(RawBoxText(txtTextItem), &unstorable));
+        if (text != TrimTrailingSpaces(item.GetText())) {
+            item.SetText(text);
+            gDatabase->SetDirty(true);
+        }
+        textPaneEdited = false;
+    }
     std::string stored = item.Name;
     if (name != TrimSpaces(TrimNulString(stored))) {
         item.Name = name;
-        gDatabase->fileDirtyFlag = true;
+        gDatabase->SetDirty(true);
     }
-    if (kind == kKindText) {
-        std::string text = TrimTrailingSpaces(TextFromBox(txtTextItem->toPlainText()));
-        if (text != TrimTrailingSpaces(item.GetText())) {
-            item.SetText(text);
-            gDatabase->fileDirtyFlag = true;
-        }
-    }
+    ReportUnstorable(unstorable, current, TrimSpaces(item.Name));
 }
 
 void frmMain::UpdateStatusBar(const QString& caption, int64_t db, int64_t item, int32_t count) {
@@ -202,9 +244,10 @@ QString frmMain::ShowTextItem() {
     ApplyItemFont(txtTextItem, nSelectedFont);
     SizeTextPane();
     txtTextItem->show();
-    txtTextItem->setPlainText(TextForBox(InfoItems[gDatabase->nCurrentItem]->GetText()));
-    const QString text = txtTextItem->toPlainText();
-    lTextLength = static_cast<int32_t>(text.size() + text.count('\n'));
+    const std::string& text = InfoItems[gDatabase->nCurrentItem]->GetText();
+    txtTextItem->setPlainText(ItemTextToBox(text));
+    textPaneEdited = false;
+    lTextLength = static_cast<int32_t>(text.size());
     return "Text Item";
 }
 
@@ -214,7 +257,8 @@ void frmMain::lstListItems_Click() {
     int32_t row = selected.first()->data(kItemIndexRole).toInt() + 1;
     // The list is refilled when the child is shown: leave its signal first.
     QMetaObject::invokeMethod(
-        this, [this, row]() mutable { GoToItemRow(row); }, Qt::QueuedConnection);
+        this, [this, row]() mutable { RunCommand([this, &row] { GoToItemRow(row); }); },
+        Qt::QueuedConnection);
 }
 
 void frmMain::cmdEditHelpList_Click() {
@@ -223,10 +267,12 @@ void frmMain::cmdEditHelpList_Click() {
 
 void frmMain::txtTextItem_Change() {
     if (itemLoadingFlag) return;
-    setWindowModified(true);
-    const QString text = txtTextItem->toPlainText();
-    // The file counts a line break as two characters (CR LF).
-    auto n = static_cast<int32_t>(text.size() + text.count('\n'));
+    textPaneEdited = true;
+    MarkChangedIfPaneDiffers();
+    // A line break is two characters (CR LF) in the item; the document counts one
+    // separator after the last line too.
+    const QTextDocument* document = txtTextItem->document();
+    auto n = static_cast<int32_t>(document->characterCount() - 1 + document->blockCount() - 1);
     if (n != lTextLength) {
         lDatabaseSize += n - lTextLength;
         lTextLength = n;
@@ -236,6 +282,14 @@ void frmMain::txtTextItem_Change() {
 
 void frmMain::txtItemName_Change() {
     if (itemLoadingFlag) return;
-    setWindowModified(true);
+    MarkChangedIfPaneDiffers();
     grdVellixItems->SetText(2, gDatabase->nCurrentItem + 1, txtItemName->text());
+}
+
+void frmMain::txtVellixName_Change() {
+    MarkChangedIfPaneDiffers();
+}
+
+void frmMain::txtInternalInfoName_Change() {
+    MarkChangedIfPaneDiffers();
 }

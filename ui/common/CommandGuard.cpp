@@ -1,0 +1,51 @@
+#include "CommandGuard.h"
+
+#include <exception>
+#include <iostream>
+#include <new>
+#include <string>
+
+#include "Messages.h"
+
+namespace {
+// Reporting can itself fail (a log that cannot be written, a window system in
+// trouble); the message then goes to standard error so it is never lost.
+void ReportFailure(const std::string& text) {
+    try {
+        ReportMessage(text);
+    } catch (...) {
+        std::cerr << text << '\n';
+    }
+}
+
+void ReportCurrentException() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        ReportFailure("There is not enough memory to complete the command.");
+    } catch (const std::exception& error) {
+        ReportFailure(error.what());
+    } catch (...) {
+        ReportFailure("The command failed for an unknown reason.");
+    }
+}
+}  // namespace
+
+bool RunCommand(const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (...) {
+        ReportCurrentException();
+        return false;
+    }
+}
+
+bool VellixApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportCurrentException();
+        return false;
+    }
+}

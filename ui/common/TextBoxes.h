@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QValidator>
+
+class QLineEdit;
+
+// A NUL ends every string field of the file, so no box lets one in: typed,
+// pasted or dropped, it is dropped and the rest of the text is kept.
+class NulFreeValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
+
+// Gives a one-line box the NUL-free validator.
+void RefuseNulCharacters(QLineEdit* box);
+
+// The multi-line box of the panes: what is pasted or dropped arrives as plain
+// text without NUL characters.
+class PlainTextBox : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+  protected:
+    void insertFromMimeData(const QMimeData* source) override;
+};
