@@ -5,102 +5,17 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QtTest>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "Globals.h"
-#include "ItemStore.h"
-#include "ScriptedPlatformHooks.h"
-#include "SpreadGrid.h"
-#include "SystemCalls.h"
-#include "TargetApps.h"
-#include "TestEnvironment.h"
-#include "clsDatabase.h"
+#include "MainWindowHarness.h"
 #include "clsRecentFile.h"
 #include "clsSettings.h"
-#include "frmMain.h"
 
-namespace {
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-}
-
-void AddItem(const std::string& name, int16_t kind) {
-    int32_t index = GetItemCount();
-    auto item = std::make_unique<clsVellixItem>();
-    item->FillDefaultItemStruct(kind, name);
-    gDatabase->AppendInfoItem(name, std::move(item), false, index);
-}
-
-// A database of six items: 0 Contents (children 1, 2, 3), 1..5 of every kind.
-void BuildFixture(const std::string& path) {
-    gDatabase->TargetApp = 0;
-    gDatabase->AddNewDatabase();
-    InfoItems[0]->Name = "Parts";
-    AddItem("Fasteners", kKindList);
-    AddItem("About", kKindText);
-    AddItem("Sizes", kKindTable);
-    AddItem("Widget", kKindStock);
-    AddItem("Logo", kKindBitmap);
-    InfoItems[0]->SetList("1,2,3");
-    InfoItems[1]->SetList("4,5");
-    InfoItems[2]->SetText("Line one\r\nLine two");
-    gDatabase->InfoPalmName = "PartsDB";
-    gDatabase->SetFileName(path);
-    QVERIFY(gDatabase->SaveDatabase(false));
-    ResetAllGlobalsForTests();
-    InitTargetApps();
-}
-}  // namespace
-
-class FrmMainTest : public QObject {
+class FrmMainTest : public QObject, MainWindowHarness {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    ScriptedPlatformHooks* hooks = nullptr;
-    std::unique_ptr<frmMain> window;
-
-    std::string Path(const char* name) { return dir->filePath(name).toStdString(); }
-    template <typename T>
-    T* Control(const char* name) {
-        T* control = window->findChild<T*>(name);
-        if (!control) qFatal("no control %s", name);
-        return control;
-    }
-    SpreadGrid* Grid() { return Control<SpreadGrid>("grdVellixItems"); }
-    void Open(const std::string& path) {
-        gDatabase->SetFileName(path);
-        window = std::make_unique<frmMain>();
-        window->Form_Load();
-        window->show();
-    }
-    void Visit(int32_t item) {
-        int32_t row = item + 1;
-        window->GoToItemRow(row);
-    }
-
   private slots:
-    void init() {
-        dir = std::make_unique<QTemporaryDir>();
-        std::filesystem::current_path(dir->path().toStdString());
-        SetEnvironmentValue("XDG_CONFIG_HOME", Path("config"));
-        ResetAllGlobalsForTests();
-        InitTargetApps();
-        auto scripted = std::make_unique<ScriptedPlatformHooks>();
-        hooks = scripted.get();
-        InstallPlatformHooks(std::move(scripted));
-    }
-    void cleanup() {
-        window.reset();
-        InstallPlatformHooks(nullptr);
-        ResetAllGlobalsForTests();
-    }
+    void init() { Init(); }
+    void cleanup() { Cleanup(); }
 
     void startsWithANewDatabaseWithoutAsking() {
         Open("");

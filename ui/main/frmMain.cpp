@@ -387,11 +387,13 @@ void frmMain::dropEvent(QDropEvent* event) {
     QString path = DroppedDatabase(event->mimeData());
     if (path.isEmpty()) return;
     event->acceptProposedAction();
-    RunCommand([this, path] {
-        if (QuerySaveChanges()) return;
-        std::string remembered = gDatabase->GetFileName();
-        gDatabase->SetFileName(ToPath(path));
-        // A refused file leaves the window on the previous database and its name.
-        if (!OpenDatabase()) gDatabase->SetFileName(remembered);
-    });
+    RunCommand([this, path] { OpenDroppedFile(path); });
+}
+
+void frmMain::OpenDroppedFile(const QString& path) {
+    if (QuerySaveChanges()) return;
+    std::string remembered = gDatabase->GetFileName();
+    gDatabase->SetFileName(ToPath(path));
+    // A refused file leaves the window on the previous database and its name.
+    if (!OpenDatabase()) gDatabase->SetFileName(remembered);
 }

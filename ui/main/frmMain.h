@@ -85,6 +85,8 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     void mnuSaveAs_Click();
     void mnuRecentFile_Click(int index);
     void mnuAbout_Click();
+    // A database dropped on the window, opened as Open would.
+    void OpenDroppedFile(const QString& path);
     void cmdChangeApp_Click();
     void cmdBack_Click();
     void cmdContents_Click();
