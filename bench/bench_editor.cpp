@@ -84,6 +84,53 @@ void BM_EditorSwitchesItems(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditorSwitchesItems)->Unit(benchmark::kMillisecond);
+
+// Showing one long text item and painting it: a text of range(0) characters,
+// all on one line of words (range(1) = 0), in lines of 70 characters (1), or as
+// one word without a break (2).
+void BM_EditorShowsLongText(benchmark::State& state) {
+    FreshGlobals();
+    gDatabase->TargetApp = 0;
+    gDatabase->AddNewDatabase();
+    const auto size = static_cast<size_t>(state.range(0));
+    std::string text;
+    text.reserve(size);
+    for (size_t i = 0; text.size() < size; ++i) {
+        if (state.range(1) == 1 && i % 72 == 70) {
+            text += "\r\n";
+            ++i;
+        } else {
+            text += static_cast<char>(i % 7 == 6 && state.range(1) != 2 ? ' ' : 'a' + i % 26);
+        }
+    }
+    text.resize(size);
+    auto item = std::make_unique<clsVellixItem>();
+    item->FillDefaultItemStruct(kKindText, "Long");
+    item->SetText(text);
+    int32_t index = 1;
+    gDatabase->AppendInfoItem("Long", std::move(item), false, index);
+    gDatabase->screenDisplayFlag = true;
+    frmMain window;
+    window.resize(632, 419);
+    window.show();
+    window.RefreshDisplayFromDatabaseObject();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        int32_t text = 2;
+        window.GoToItemRow(text);
+        QApplication::processEvents();
+        state.PauseTiming();
+        int32_t contents = 1;
+        window.GoToItemRow(contents);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["characters"] = static_cast<double>(size);
+}
+BENCHMARK(BM_EditorShowsLongText)
+    ->ArgsProduct({{65536, 300000, 1 << 20, 4 << 20}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {

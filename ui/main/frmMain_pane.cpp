@@ -34,6 +34,23 @@ QString RawBoxText(const QPlainTextEdit* box) {
     return box->document()->toRawText();
 }
 
+// Lines are broken at word boundaries, except in a text with a run of characters
+// too long to hold one: finding a boundary in such a run takes time that grows
+// with the square of its length (300,000 characters took seconds to show), so
+// those texts break where a line reaches the edge.
+QTextOption::WrapMode WrapModeFor(const std::string& text) {
+    constexpr size_t kLongestWord = 2000;
+    size_t run = 0;
+    for (char c : text) {
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '-') {
+            run = 0;
+        } else if (++run > kLongestWord) {
+            return QTextOption::WrapAnywhere;
+        }
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
 // What cannot be stored is said, with the item, and the rest is kept.
 void ReportUnstorable(const QStringList& unstorable, int32_t index, const std::string& name) {
     if (unstorable.isEmpty()) return;
@@ -245,6 +262,7 @@ QString frmMain::ShowTextItem() {
     SizeTextPane();
     txtTextItem->show();
     const std::string& text = InfoItems[gDatabase->nCurrentItem]->GetText();
+    txtTextItem->setWordWrapMode(WrapModeFor(text));
     txtTextItem->setPlainText(ItemTextToBox(text));
     textPaneEdited = false;
     lTextLength = static_cast<int32_t>(text.size());
