@@ -83,8 +83,14 @@ StockImportFiles ReadStockSideFiles(std::string_view stockContents) {
     return {read(2), read(3)};
 }
 
+// A stock file is parsed once the files it names have been read.
+bool ImportStockContents(clsVellixItem& item, std::string_view contents, ItemNameResolver& titles,
+                         const std::string& filePath) {
+    return item.ImportStockData(contents, ReadStockSideFiles(contents), titles, filePath);
+}
+
 // Fills item from the bytes of its import file, read from filePath.
-bool ImportFileContents(clsVellixItem& item, int16_t kind, const std::string& contents,
+bool ImportFileContents(clsVellixItem& item, int16_t kind, std::string_view contents,
                         const std::string& filePath, ItemNameResolver& titles,
                         bool importColWidths) {
     switch (kind) {
@@ -97,19 +103,19 @@ bool ImportFileContents(clsVellixItem& item, int16_t kind, const std::string& co
         case kKindTable:
             return item.ImportTableData(contents, importColWidths);
         case kKindStock:
-            return item.ImportStockData(contents, ReadStockSideFiles(contents), titles, filePath);
+            return ImportStockContents(item, contents, titles, filePath);
         default:
             return false;
     }
 }
 
-// Reads, asking first when filePath is empty, and parses a file of one kind.
-bool ImportFromFile(clsVellixItem& item, int16_t kind, std::string& filePath,
-                    ItemNameResolver& titles, bool importColWidths) {
+// The importers of single kinds: ask when filePath is empty, read, then parse.
+template <typename Parse>
+bool ReadAndParse(std::string& filePath, int16_t kind, Parse parse) {
     if (!EnsureImportPath(filePath, kind)) return false;
     std::optional<std::string> contents = ReadImportFile(filePath, kind);
     if (!contents) throw VellixError("Cannot open " + filePath + ": no such file.");
-    return ImportFileContents(item, kind, *contents, filePath, titles, importColWidths);
+    return parse(std::string_view(*contents));
 }
 
 // A stock value as the single-precision number the item stores. Converting a
@@ -140,21 +146,27 @@ bool clsVellixItem::ImportInfoItem(const std::string& filePath, ItemNameResolver
 }
 
 bool clsVellixItem::ImportSingleTextItem(std::string& filePath) {
-    ItemNameResolver unused;
-    return ImportFromFile(*this, kKindText, filePath, unused, false);
+    return ReadAndParse(filePath, kKindText, [this](std::string_view contents) {
+        return ImportSingleTextData(contents);
+    });
 }
 
 bool clsVellixItem::ImportListItem(std::string& filePath, ItemNameResolver& strTempTitles) {
-    return ImportFromFile(*this, kKindList, filePath, strTempTitles, false);
+    return ReadAndParse(filePath, kKindList, [&](std::string_view contents) {
+        return ImportListData(contents, strTempTitles);
+    });
 }
 
 bool clsVellixItem::ImportTableItem(std::string& filePath, bool importColWidths) {
-    ItemNameResolver unused;
-    return ImportFromFile(*this, kKindTable, filePath, unused, importColWidths);
+    return ReadAndParse(filePath, kKindTable, [&](std::string_view contents) {
+        return ImportTableData(contents, importColWidths);
+    });
 }
 
 bool clsVellixItem::ImportStockItem(std::string& filePath, ItemNameResolver& strTempTitles) {
-    return ImportFromFile(*this, kKindStock, filePath, strTempTitles, false);
+    return ReadAndParse(filePath, kKindStock, [&](std::string_view contents) {
+        return ImportStockContents(*this, contents, strTempTitles, filePath);
+    });
 }
 
 bool clsVellixItem::ImportBitmapItem(std::string& filePath) {

@@ -239,6 +239,24 @@ TEST_F(ImportItemsTest, StockFiles) {
     EXPECT_EQ(fields, (StockItemList{"B", "S", "", "Big", most, "Huge", most, "Low", -most}));
 }
 
+// The parsers work on bytes alone: the files a stock file names are handed in,
+// so none of them needs to exist.
+TEST_F(ImportItemsTest, ParsersTakeBytesAndReadNoFile) {
+    AddItems({"Bolts"});
+    ItemNameResolver titles({"New"});
+    clsVellixItem stock;
+    ASSERT_TRUE(stock.ImportStockData("1\r\nS\r\nabout.txt\r\nlinks.lst\r\nQty\r\n2\r\n",
+                                      {"About\r\n", "New\r\nBolts"}, titles, "s.stk"));
+    StockItemList fields;
+    stock.GetStockItemList(fields);
+    EXPECT_EQ(fields, (StockItemList{"1", "S", "About", "Qty", 2.0f, int16_t{2}, int16_t{1}}));
+
+    clsVellixItem table;
+    ASSERT_TRUE(table.ImportTableData("x|y", false));
+    EXPECT_EQ(TableBytes(table), FromHex("01 02 32 32 78 00 79 00"));
+    EXPECT_TRUE(hooks->messages.empty());
+}
+
 TEST_F(ImportItemsTest, MissingFilesGiveTheDefaultItem) {
     ItemNameResolver none;
     // A folder, or a FIFO that no program writes to, is no file to import:
