@@ -48,8 +48,8 @@ constexpr const char* kUsage =
     "                                render the editor showing item ITEM (default 0) to a\n"
     "                                picture\n"
     "       vellix --help | --version\n"
-    "Exit status: 0 done (the .pdb or the picture written), 1 not written or failed,\n"
-    "2 usage error.\n";
+    "Exit status: 0 done (the .pdb, the listing or the picture written), 1 not written\n"
+    "or failed (the reason on standard error), 2 usage error.\n";
 
 constexpr const char* kNoDisplay =
     "vellix: the editor needs a display, and none was found (DISPLAY and WAYLAND_DISPLAY\n"
