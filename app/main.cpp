@@ -5,19 +5,25 @@
 // A text ending in ".vlx" is converted without any window: the conversion never
 // constructs a QApplication, so it runs on a machine without a display.
 
+#include <charconv>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "DatabaseDump.h"
 #include "FileDialogs.h"
 #include "Globals.h"
+#include "ItemStore.h"
 #include "Messages.h"
 #include "StringRoutines.h"
+#include "SystemCalls.h"
 #include "TargetApps.h"
 #include "VellixError.h"
 #include "clsDatabase.h"
@@ -39,11 +45,40 @@ constexpr const char* kUsage =
     "Usage: vellix [FILE.pdb]        start the editor, opening FILE.pdb if given\n"
     "       vellix FILE.vlx          convert FILE.vlx to the .pdb named on its first line\n"
     "       vellix --dump FILE.pdb   list the header and every item of a database\n"
-    "       vellix --help | --version\n";
+    "       vellix --screenshot OUT.png FILE.pdb [ITEM]\n"
+    "                                render the editor showing item ITEM (default 0) to a\n"
+    "                                picture\n"
+    "       vellix --help | --version\n"
+    "Exit status: 0 done (the .pdb, the listing or the picture written), 1 not written\n"
+    "or failed (the reason on standard error), 2 usage error.\n";
+
+constexpr const char* kNoDisplay =
+    "vellix: the editor needs a display, and none was found (DISPLAY and WAYLAND_DISPLAY\n"
+    "are not set). Run it under xvfb-run (xvfb-run vellix FILE.pdb), or convert without\n"
+    "a window: vellix FILE.vlx\n";
 
 constexpr int kWritten = 0;
 constexpr int kNotWritten = 1;
 constexpr int kUsageError = 2;
+
+int UsageError(const std::string& why) {
+    std::cerr << "vellix: " << why << '\n' << kUsage;
+    return kUsageError;
+}
+
+// Writes text to standard output. A full disk or a closed output is a failure:
+// a script would otherwise take a missing listing for an empty one.
+int WriteOutput(std::string_view text) {
+    std::cout << text;
+    std::cout.flush();
+    if (std::cout) return kWritten;
+    std::cerr << "vellix: cannot write to standard output\n";
+    return kNotWritten;
+}
+
+bool StartsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
+}
 
 bool EndsWithNoCase(const std::string& text, const std::string& ending) {
     return text.size() >= ending.size() &&
@@ -69,15 +104,40 @@ bool ConvertVellixFile(const std::string& cmd) {
     return gDatabase->ImportVellixFormat(fullPath, true) && gDatabase->SaveDatabase(false);
 }
 
+// The listing is no conversion: CommandLineMode stays off, so why a file cannot
+// be listed reaches standard error even with conversion messages suppressed. The
+// headless hooks still answer every question at once.
 int DumpDatabaseFile(const std::string& path) {
-    CommandLineMode = true;
     gDatabase->SetFileName(path);
     if (!gDatabase->OpenDatabase(false)) return kNotWritten;
-    std::cout << DumpDatabase();
-    return std::cout.flush() ? kWritten : kNotWritten;
+    return WriteOutput(DumpDatabase());
 }
 
 #ifdef VELLIX_WITH_GUI
+// Whether a window can be shown. Where X11 or Wayland draw the windows, that
+// needs DISPLAY or WAYLAND_DISPLAY, unless QT_QPA_PLATFORM names a platform that
+// draws elsewhere (offscreen, a framebuffer, VNC). Windows and macOS always have
+// one. Asked before a QApplication exists: the toolkit aborts the process when it
+// cannot connect.
+bool HasDisplay() {
+#if defined(_WIN32) || defined(__APPLE__)
+    return true;
+#else
+    if (!GetEnvironmentValue("DISPLAY").empty()) return true;
+    if (!GetEnvironmentValue("WAYLAND_DISPLAY").empty()) return true;
+    // A list of platforms separated by ';' is tried in order; options follow ':'.
+    const std::string platforms = GetEnvironmentValue("QT_QPA_PLATFORM");
+    std::string_view rest = platforms;
+    while (!rest.empty()) {
+        std::string_view entry = rest.substr(0, rest.find(';'));
+        rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
+        std::string_view name = TrimSpacesView(entry.substr(0, entry.find(':')));
+        if (!name.empty() && name != "xcb" && !StartsWith(name, "wayland")) return true;
+    }
+    return false;
+#endif
+}
+
 // The editor: the splash while the main window loads the database named on the
 // command line, or a new one.
 int RunEditor(int argc, char** argv, const std::string& cmd) {
@@ -96,63 +156,106 @@ int RunEditor(int argc, char** argv, const std::string& cmd) {
     return QApplication::exec();
 }
 
+// ITEM of --screenshot, a text of digits: the item it names among count items.
+// A number too large for any item is none, and is never converted.
+std::optional<int32_t> ParseItemNumber(std::string_view digits, int32_t count) {
+    int32_t item = -1;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), item);
+    if (error != std::errc() || end != digits.data() + digits.size() || item >= count) {
+        return std::nullopt;
+    }
+    return item;
+}
+
 // Renders the editor showing item ITEM of a database into a PNG file, for the
 // documentation (scripts/screenshots.sh). Runs on any Qt platform, offscreen too.
+// Nobody is there to answer: messages go to standard error, as in a conversion,
+// and the exit status tells whether the picture was written.
 int SaveScreenshot(int argc, char** argv) {
-    if (argc < 4 || argc > 5) {
-        std::cerr << "Usage: vellix --screenshot OUT.png FILE.pdb [ITEM]\n";
-        return kUsageError;
+    const std::string picture = argv[2];
+    const std::string database = argv[3];
+    const std::string itemText = argc == 5 ? argv[4] : "0";
+    if (itemText.empty() || itemText.find_first_not_of("0123456789") != std::string::npos) {
+        return UsageError("ITEM must be an item number (0, 1, 2 ...), not \"" + itemText + "\"");
+    }
+    if (!HasDisplay()) {
+        std::cerr << "vellix: --screenshot needs a display; without one, run it with "
+                     "QT_QPA_PLATFORM=offscreen\n";
+        return kNotWritten;
+    }
+    // Opened once before any window exists, so that a damaged file or an item it
+    // does not hold is said and ends the run.
+    gDatabase->SetFileName(database);
+    if (!gDatabase->OpenDatabase(false)) return kNotWritten;
+    const int32_t count = GetItemCount();
+    std::optional<int32_t> item = ParseItemNumber(itemText, count);
+    if (!item) {
+        return UsageError(database + " has no item " + itemText + " (its items are 0 to " +
+                          std::to_string(count - 1) + ")");
     }
     QApplication application(argc, argv);
-    InstallPlatformHooks(std::make_unique<QtPlatformHooks>());
-    gDatabase->SetFileName(argv[3]);
     frmMain window;
     window.Form_Load();
     window.show();
-    if (argc == 5) {
-        int32_t row = std::atoi(argv[4]) + 1;
-        window.GoToItemRow(row);
-    }
+    int32_t row = *item + 1;
+    window.GoToItemRow(row);
     QApplication::processEvents();
-    return window.grab().save(QString::fromLocal8Bit(argv[2])) ? kWritten : kNotWritten;
+    if (window.grab().save(QString::fromLocal8Bit(picture.c_str()), "PNG")) return kWritten;
+    std::cerr << "vellix: cannot write the picture " << picture << '\n';
+    return kNotWritten;
 }
 #endif
 
+// A command line that begins with an option: --help, --version, --dump or
+// --screenshot with exactly their arguments; anything else is a usage error.
+int RunOption(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string& option = args[0];
+    if ((option == "--help" || option == "-h") && args.size() == 1) return WriteOutput(kUsage);
+    if (option == "--version" && args.size() == 1) {
+        return WriteOutput("vellix " VELLIX_VERSION "\n");
+    }
+    if (option == "--dump" && args.size() == 2 && !args[1].empty()) {
+        return DumpDatabaseFile(args[1]);
+    }
+    if (option == "--screenshot" && (args.size() == 3 || args.size() == 4)) {
+#ifdef VELLIX_WITH_GUI
+        return SaveScreenshot(argc, argv);
+#else
+        return UsageError("this build has no editor window (built without Qt)");
+#endif
+    }
+    for (const char* known : {"--help", "-h", "--version", "--dump", "--screenshot"}) {
+        if (option == known) return UsageError("wrong arguments for " + option);
+    }
+    return UsageError("unknown option " + option);
+}
+
 int Run(int argc, char** argv) {
     InitTargetApps();
+    if (argc >= 2 && (StartsWith(argv[1], "--") || std::string_view(argv[1]) == "-h")) {
+        return RunOption(argc, argv);
+    }
     std::string cmd;
     for (int i = 1; i < argc; ++i) {
+        // A mistyped option further on is no part of a file name either.
+        if (StartsWith(argv[i], "--")) return UsageError(std::string("unknown option ") + argv[i]);
         if (i > 1) cmd += ' ';
         cmd += argv[i];
     }
-    if (cmd == "--help" || cmd == "-h") {
-        std::cout << kUsage;
-        return kWritten;
-    }
-    if (cmd == "--version") {
-        std::cout << "vellix " << VELLIX_VERSION << '\n';
-        return kWritten;
-    }
-    if (argc >= 2 && std::string(argv[1]) == "--dump") {
-        if (argc != 3) {
-            std::cerr << kUsage;
-            return kUsageError;
-        }
-        return DumpDatabaseFile(argv[2]);
-    }
-#ifdef VELLIX_WITH_GUI
-    if (argc >= 2 && std::string(argv[1]) == "--screenshot") return SaveScreenshot(argc, argv);
-#endif
     if (EndsWithNoCase(cmd, ".vlx")) {
         if (ConvertVellixFile(cmd)) return kWritten;
         std::cerr << "vellix: no database was written.\n";
         return kNotWritten;
     }
 #ifdef VELLIX_WITH_GUI
+    if (!HasDisplay()) {
+        std::cerr << kNoDisplay;
+        return kNotWritten;
+    }
     return RunEditor(argc, argv, cmd);
 #else
-    std::cerr << "This build has no editor window (built without Qt).\n" << kUsage;
-    return kUsageError;
+    return UsageError("this build has no editor window (built without Qt)");
 #endif
 }
 }  // namespace

@@ -6,9 +6,7 @@
 
 #include "AtomicFile.h"
 #include "ByteStream.h"
-#include "Globals.h"
 #include "Messages.h"
-#include "PlatformHooks.h"
 #include "VellixError.h"
 
 // The default picture, embedded from assets/default_bitmap.bmp at build time.
@@ -180,7 +178,7 @@ bool CompressPalmBitmap(const std::vector<uint8_t>& palmImage, std::vector<uint8
         CompressScanLine(current, previous, rowOut, row == 0);
         packed.insert(packed.end(), rowOut.begin(), rowOut.end());
         if (packed.size() - kCompressedRowsOffset > kMaxCompressedRowsSize) {
-            Platform().ShowMessage(kTooLargeMessage, kAppTitle, MessageButtons::OK);
+            ReportMessage(kTooLargeMessage);
             return true;
         }
     }

@@ -48,10 +48,11 @@ std::string ParseItemLine(const std::string& line, ItemLine& item) {
     if (second == std::string::npos) {
         return "an item line needs a name, a kind and a file, separated by commas";
     }
-    double kind = LeadingNumber(std::string_view(line).substr(first + 1, second - first - 1));
-    long long rounded = RoundHalfEven(kind);
-    if (rounded > 4)
-        return "the kind " + std::to_string(rounded) + " names no kind of item (0 to 4)";
+    std::string_view kindField = std::string_view(line).substr(first + 1, second - first - 1);
+    long long rounded = RoundHalfEven(LeadingNumber(kindField));
+    if (rounded > kKindStock) {
+        return "the kind " + TrimSpaces(kindField) + " names no kind of item (0 to 4)";
+    }
     // A name field ends at its first NUL, so such a name would not survive a save.
     if (line.find('\0') < first) return "the item name holds a NUL character";
     item.name = line.substr(0, first);
@@ -85,10 +86,10 @@ bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
     auto complain = [&](size_t index, const std::string& why) {
         problems += "\r\n" + filePath + ", line " + std::to_string(index + 1) + ": " + why + ".";
     };
-    double targetNumber = LeadingNumber(BeforeComma(lines[2]));
-    long long targetRow = RoundHalfEven(targetNumber);
+    const std::string targetField = BeforeComma(lines[2]);
+    long long targetRow = RoundHalfEven(LeadingNumber(targetField));
     if (targetRow < -1 || targetRow >= kTargetAppCount) {
-        complain(2, "the target application " + std::to_string(targetRow) +
+        complain(2, "the target application " + TrimSpaces(targetField) +
                         " is no row of the table (0 to 3, or -1 to choose)");
     }
     if (BeforeComma(lines[1]).find('\0') != std::string::npos) {

@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ByteStream.h"
@@ -41,6 +43,14 @@ struct ListBoxEntry {
     int32_t itemData = 0;
 
     bool operator==(const ListBoxEntry&) const = default;
+};
+
+// The files a stock import file names, read before the stock file is parsed: the
+// description text file of its line 3 and the links list file of its line 4;
+// empty when the line is blank or names no file.
+struct StockImportFiles {
+    std::optional<std::string> description;
+    std::optional<std::string> links;
 };
 
 // A stock value as the stock pane shows it: up to seven significant digits, so
@@ -184,6 +194,16 @@ class clsVellixItem {
     bool ImportTableItem(std::string& filePath, bool importColWidths);
     bool ImportStockItem(std::string& filePath, ItemNameResolver& strTempTitles);
     bool ImportBitmapItem(std::string& filePath);
+
+    // The parsers behind the importers: each fills the item from the bytes of an
+    // import file read before, and reads no file. The same results as above.
+    bool ImportSingleTextData(std::string_view contents);
+    bool ImportListData(std::string_view contents, ItemNameResolver& strTempTitles);
+    bool ImportTableData(std::string_view contents, bool importColWidths);
+    // fileName only names the file in messages.
+    bool ImportStockData(std::string_view contents, const StockImportFiles& files,
+                         ItemNameResolver& strTempTitles, const std::string& fileName);
+    bool ImportBitmapData(std::string_view contents);
 
   private:
     // The raw data every item starts with: one byte 0.

@@ -1,7 +1,11 @@
 // Filling one item from an import file: text, list, table, stock and bitmap files.
+//
+// Each importer is two steps: reading the file (asking for it first when no path
+// is given), then a parser that fills the item from the bytes alone.
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "Bitmap.h"
@@ -25,47 +29,100 @@ constexpr int16_t kStockFilter = 5;
 constexpr int64_t kMaxImportedCells = 64000;
 // The most fields a table line is split into while its columns are counted.
 constexpr int32_t kMaxBarFields = 25000;
-constexpr double kMaxColumnWidth = 250;
+constexpr long long kMaxColumnWidth = 250;
 constexpr uint8_t kDefaultColumnWidth = 50;
-
-// Asks for the file when filePath is empty; False when the prompt was cancelled.
-bool EnsureImportPath(std::string& filePath, int16_t filterIndex) {
-    if (filePath.empty()) filePath = PromptForTextFile(filterIndex);
-    return !filePath.empty();
-}
 
 // The largest part of a Windows bitmap file that the bitmap conversion reads.
 constexpr size_t kMaxBitmapFileRead = 16u << 20;
 
-// The bytes of a file that the caller has already read to learn that it
-// exists, handed to the importer that would otherwise open it again. Only the
-// importer asked for exactly this path takes them, once.
-struct PrereadFile {
-    const std::string* path = nullptr;
+// Asks for the import file of a kind with that kind's prompt; "" when cancelled.
+std::string AskImportFile(int16_t kind) {
+    switch (kind) {
+        case kKindText:
+            return PromptForTextFile(kTextFilter);
+        case kKindList:
+            return PromptForTextFile(kListFilter);
+        case kKindTable:
+            return PromptForTextFile(kTableFilter);
+        case kKindStock:
+            return PromptForTextFile(kStockFilter);
+        case kKindBitmap:
+            return OpenFileDialog("Select a Windows bitmap file:", "", "", 2, 1);
+        default:
+            return "";
+    }
+}
+
+// Asks for the file when filePath is empty; False when the prompt was cancelled.
+bool EnsureImportPath(std::string& filePath, int16_t kind) {
+    if (filePath.empty()) filePath = AskImportFile(kind);
+    return !filePath.empty();
+}
+
+// Reads an import file with one open: a conversion reads thousands of them.
+// nullopt when the path names no regular file; a bitmap is read only as far as
+// its conversion looks. Throws VellixError when an existing file cannot be read.
+std::optional<std::string> ReadImportFile(const std::string& path, int16_t kind) {
     std::string contents;
-};
-PrereadFile gPreread;
+    if (!ReadExistingFile(path, contents,
+                          kind == kKindBitmap ? kMaxBitmapFileRead : static_cast<size_t>(-1))) {
+        return std::nullopt;
+    }
+    return contents;
+}
 
-class PrereadScope {
-  public:
-    PrereadScope(const std::string& path, std::string&& contents) {
-        gPreread.path = &path;
-        gPreread.contents = std::move(contents);
-    }
-    ~PrereadScope() {
-        gPreread.path = nullptr;
-        gPreread.contents.clear();
-    }
-    PrereadScope(const PrereadScope&) = delete;
-    PrereadScope& operator=(const PrereadScope&) = delete;
-};
+// The description and links files that lines 3 and 4 of a stock file name.
+StockImportFiles ReadStockSideFiles(std::string_view stockContents) {
+    std::vector<std::string_view> lines = SplitImportLineViews(stockContents);
+    auto read = [&](size_t index) -> std::optional<std::string> {
+        if (index >= lines.size()) return std::nullopt;
+        std::string path = NativeSeparators(TrimSpaces(lines[index]));
+        if (path.empty()) return std::nullopt;
+        return ReadImportFile(path, kKindText);
+    };
+    return {read(2), read(3)};
+}
 
-std::string ReadImportFile(const std::string& path) {
-    if (gPreread.path && *gPreread.path == path) {
-        gPreread.path = nullptr;
-        return std::move(gPreread.contents);
+// A stock file is parsed once the files it names have been read.
+bool ImportStockContents(clsVellixItem& item, std::string_view contents, ItemNameResolver& titles,
+                         const std::string& filePath) {
+    return item.ImportStockData(contents, ReadStockSideFiles(contents), titles, filePath);
+}
+
+// Fills item from the bytes of its import file, read from filePath.
+bool ImportFileContents(clsVellixItem& item, int16_t kind, std::string_view contents,
+                        const std::string& filePath, ItemNameResolver& titles,
+                        bool importColWidths) {
+    switch (kind) {
+        case kKindList:
+            return item.ImportListData(contents, titles);
+        case kKindText:
+            return item.ImportSingleTextData(contents);
+        case kKindBitmap:
+            return item.ImportBitmapData(contents);
+        case kKindTable:
+            return item.ImportTableData(contents, importColWidths);
+        case kKindStock:
+            return ImportStockContents(item, contents, titles, filePath);
+        default:
+            return false;
     }
-    return ReadWholeFile(path);
+}
+
+// The importers of single kinds: ask when filePath is empty, read, then parse.
+template <typename Parse>
+bool ReadAndParse(std::string& filePath, int16_t kind, Parse parse) {
+    if (!EnsureImportPath(filePath, kind)) return false;
+    std::optional<std::string> contents = ReadImportFile(filePath, kind);
+    if (!contents) throw VellixError("Cannot open " + filePath + ": no such file.");
+    return parse(std::string_view(*contents));
+}
+
+// A stock value as the single-precision number the item stores. Converting a
+// value beyond that range is undefined, so such a value keeps the largest one.
+float ToStockValue(double value) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -kLargest, kLargest));
 }
 }  // namespace
 
@@ -73,89 +130,92 @@ bool clsVellixItem::ImportInfoItem(const std::string& filePath, ItemNameResolver
                                    int16_t infoType, const std::string& strName,
                                    bool importColWidths) {
     std::string path = filePath;
-    std::optional<PrereadScope> preread;
-    if (!filePath.empty()) {
-        // Asking whether the file exists reads it too, so the importer need not
-        // open it a second time.
-        std::string contents;
-        bool found = false;
-        try {
-            found = ReadExistingFile(
-                filePath, contents,
-                infoType == kKindBitmap ? kMaxBitmapFileRead : static_cast<size_t>(-1));
-            if (found) preread.emplace(path, std::move(contents));
-        } catch (const VellixError&) {
-            // The bitmap importer tells the user itself why a file cannot be read.
-            if (infoType != kKindBitmap) throw;
-            found = true;
-        }
-        if (!found) {
-            ReportMessage(filePath + " not found for " + strName + "\r\nDefault Item Created.");
+    bool imported = false;
+    if (EnsureImportPath(path, infoType)) {
+        std::optional<std::string> contents = ReadImportFile(path, infoType);
+        if (!contents) {
+            ReportMessage(path + " not found for " + strName + "\r\nDefault Item Created.");
             FillDefaultItemStruct(infoType, strName);
             return false;
         }
-    }
-    bool imported = false;
-    switch (infoType) {
-        case kKindList:
-            imported = ImportListItem(path, strTempTitles);
-            break;
-        case kKindText:
-            imported = ImportSingleTextItem(path);
-            break;
-        case kKindBitmap:
-            imported = ImportBitmapItem(path);
-            break;
-        case kKindTable:
-            imported = ImportTableItem(path, importColWidths);
-            break;
-        case kKindStock:
-            imported = ImportStockItem(path, strTempTitles);
-            break;
-        default:
-            break;
+        imported =
+            ImportFileContents(*this, infoType, *contents, path, strTempTitles, importColWidths);
     }
     if (!imported) FillDefaultItemStruct(infoType, strName);
     return imported;
 }
 
 bool clsVellixItem::ImportSingleTextItem(std::string& filePath) {
-    if (!EnsureImportPath(filePath, kTextFilter)) return false;
-    std::string text = ReadImportFile(filePath);
-    size_t end = text.find_last_not_of(std::string_view("\r\n\0", 3));
-    text.resize(end == std::string::npos ? 0 : end + 1);
-    SetType(kKindText);
-    SetText(text);
-    return true;
+    return ReadAndParse(filePath, kKindText, [this](std::string_view contents) {
+        return ImportSingleTextData(contents);
+    });
 }
 
 bool clsVellixItem::ImportListItem(std::string& filePath, ItemNameResolver& strTempTitles) {
-    if (!EnsureImportPath(filePath, kListFilter)) return false;
-    const std::string contents = ReadImportFile(filePath);
+    return ReadAndParse(filePath, kKindList, [&](std::string_view contents) {
+        return ImportListData(contents, strTempTitles);
+    });
+}
+
+bool clsVellixItem::ImportTableItem(std::string& filePath, bool importColWidths) {
+    return ReadAndParse(filePath, kKindTable, [&](std::string_view contents) {
+        return ImportTableData(contents, importColWidths);
+    });
+}
+
+bool clsVellixItem::ImportStockItem(std::string& filePath, ItemNameResolver& strTempTitles) {
+    return ReadAndParse(filePath, kKindStock, [&](std::string_view contents) {
+        return ImportStockContents(*this, contents, strTempTitles, filePath);
+    });
+}
+
+bool clsVellixItem::ImportBitmapItem(std::string& filePath) {
+    if (!EnsureImportPath(filePath, kKindBitmap)) return false;
+    std::optional<std::string> contents = ReadImportFile(filePath, kKindBitmap);
+    if (!contents) {
+        ReportMessage(filePath + " not found.\r\nImport Aborted: Default bitmap created.");
+        return false;
+    }
+    return ImportBitmapData(*contents);
+}
+
+bool clsVellixItem::ImportSingleTextData(std::string_view contents) {
+    size_t end = contents.find_last_not_of(std::string_view("\r\n\0", 3));
+    SetType(kKindText);
+    SetText(std::string(contents.substr(0, end == std::string_view::npos ? 0 : end + 1)));
+    return true;
+}
+
+bool clsVellixItem::ImportListData(std::string_view contents, ItemNameResolver& strTempTitles) {
     std::vector<std::string_view> lines = SplitImportLineViews(contents);
     std::vector<int16_t> children;
     children.reserve(lines.size());
-    std::string notFound;
+    // A blank line is a name too: one that names nothing is reported as empty.
+    std::vector<std::string_view> notFound;
     for (std::string_view line : lines) {
         std::string_view name = TrimSpacesView(line);
         int32_t index = strTempTitles.Resolve(name);
         if (index >= 0 && index <= INT16_MAX) {
             children.push_back(static_cast<int16_t>(index));
         } else {
-            if (!notFound.empty()) notFound += ',';
-            notFound += name;
+            notFound.push_back(name);
         }
     }
     SetType(kKindList);
     PutIntListToType(children);
-    if (!notFound.empty()) ReportMessage("List Items " + notFound + " not found.");
+    if (!notFound.empty()) {
+        std::string names;
+        for (size_t i = 0; i < notFound.size(); ++i) {
+            if (i > 0) names += ',';
+            names += notFound[i];
+        }
+        ReportMessage("List Items " + names + " not found.");
+    }
     return true;
 }
 
-bool clsVellixItem::ImportTableItem(std::string& filePath, bool importColWidths) {
-    if (!EnsureImportPath(filePath, kTableFilter)) return false;
+bool clsVellixItem::ImportTableData(std::string_view contents, bool importColWidths) {
     SetType(kKindTable);
-    const std::string contents = ReadImportFile(filePath);
     std::vector<std::string_view> lines = SplitImportLineViews(contents);
 
     std::vector<std::string> fields;
@@ -187,13 +247,9 @@ bool clsVellixItem::ImportTableItem(std::string& filePath, bool importColWidths)
     std::vector<uint8_t> widths(static_cast<size_t>(cols), kDefaultColumnWidth);
     for (int32_t j = 0; j < columnCount && j < widthFields; ++j) {
         const std::string& field = fields[static_cast<size_t>(j)];
-        if (field.empty()) {
-            widths[static_cast<size_t>(j)] = 0;
-            continue;
-        }
-        double width = static_cast<double>(RoundHalfEven(LeadingNumber(field)));
+        long long width = field.empty() ? 0 : RoundHalfEven(LeadingNumber(field));
         widths[static_cast<size_t>(j)] =
-            static_cast<uint8_t>(std::clamp(width, 0.0, kMaxColumnWidth));
+            static_cast<uint8_t>(std::clamp(width, 0LL, kMaxColumnWidth));
     }
 
     std::vector<std::string> cells;
@@ -212,35 +268,32 @@ bool clsVellixItem::ImportTableItem(std::string& filePath, bool importColWidths)
     return true;
 }
 
-bool clsVellixItem::ImportStockItem(std::string& filePath, ItemNameResolver& strTempTitles) {
-    if (!EnsureImportPath(filePath, kStockFilter)) return false;
-    std::vector<std::string> lines = SplitImportLines(ReadImportFile(filePath));
+bool clsVellixItem::ImportStockData(std::string_view contents, const StockImportFiles& files,
+                                    ItemNameResolver& strTempTitles, const std::string& fileName) {
+    std::vector<std::string_view> lines = SplitImportLineViews(contents);
     // A file shorter than its four fixed lines reads the missing ones as empty.
-    auto line = [&](size_t index) { return index < lines.size() ? lines[index] : std::string(); };
+    auto line = [&](size_t index) {
+        return std::string(index < lines.size() ? lines[index] : std::string_view());
+    };
 
     StockItemList fields{line(0), line(1), std::string()};
-    std::string descriptionPath = NativeSeparators(TrimSpaces(line(2)));
-    std::string contents;
-    if (!descriptionPath.empty() && ReadExistingFile(descriptionPath, contents)) {
-        PrereadScope preread(descriptionPath, std::move(contents));
+    if (files.description) {
         clsVellixItem scratch;
-        if (scratch.ImportSingleTextItem(descriptionPath)) fields[2] = scratch.GetText();
+        if (scratch.ImportSingleTextData(*files.description)) fields[2] = scratch.GetText();
     }
     std::vector<int16_t> links;
-    std::string linksPath = NativeSeparators(TrimSpaces(line(3)));
-    if (!linksPath.empty() && ReadExistingFile(linksPath, contents)) {
-        PrereadScope preread(linksPath, std::move(contents));
+    if (files.links) {
         clsVellixItem scratch;
-        if (scratch.ImportListItem(linksPath, strTempTitles)) scratch.GetIntList(links);
+        if (scratch.ImportListData(*files.links, strTempTitles)) scratch.GetIntList(links);
     }
     for (size_t i = 4; i < lines.size(); i += 2) {
-        fields.emplace_back(lines[i]);
+        fields.emplace_back(line(i));
         if (i + 1 < lines.size()) {
-            fields.emplace_back(static_cast<float>(LeadingNumber(lines[i + 1])));
+            fields.emplace_back(ToStockValue(LeadingNumber(lines[i + 1])));
         } else {
             // A label without its value line keeps the label, with the value 0.
             fields.emplace_back(0.0f);
-            ReportMessage(filePath + ": the label \"" + lines[i] + "\" on line " +
+            ReportMessage(fileName + ": the label \"" + line(i) + "\" on line " +
                           std::to_string(i + 1) + " has no value line; its value is 0.");
         }
     }
@@ -251,23 +304,10 @@ bool clsVellixItem::ImportStockItem(std::string& filePath, ItemNameResolver& str
     return true;
 }
 
-bool clsVellixItem::ImportBitmapItem(std::string& filePath) {
-    if (filePath.empty()) {
-        filePath = OpenFileDialog("Select a Windows bitmap file:", "", "", 2, 1);
-        if (filePath.empty()) return false;
-    }
+bool clsVellixItem::ImportBitmapData(std::string_view contents) {
     std::vector<uint8_t> image;
-    if (gPreread.path && *gPreread.path == filePath) {
-        gPreread.path = nullptr;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(gPreread.contents.data());
-        if (ImportWindowsBitmapData({bytes, gPreread.contents.size()}, image)) return false;
-    } else {
-        if (!FileExists(filePath)) {
-            ReportMessage(filePath + " not found.\r\nImport Aborted: Default bitmap created.");
-            return false;
-        }
-        if (ImportWindowsBitmap(filePath, image)) return false;
-    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(contents.data());
+    if (ImportWindowsBitmapData({bytes, contents.size()}, image)) return false;
     SetType(kKindBitmap);
     SetBitmapData(image);
     return true;

@@ -21,12 +21,16 @@ std::unique_ptr<PlatformHooks> InstallPlatformHooks(std::unique_ptr<PlatformHook
 
 MessageAnswer HeadlessPlatformHooks::ShowMessage(const std::string& text, const std::string&,
                                                  MessageButtons buttons) {
-    // Messages carry Windows line ends; the terminal wants plain ones.
+    // Messages end their lines with CR LF or a lone CR; on a terminal a bare CR
+    // would return to the start of the line and overwrite it.
     std::string plain;
     plain.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        plain += text[i];
+        if (text[i] != '\r') {
+            plain += text[i];
+        } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+            plain += '\n';
+        }
     }
     std::cerr << plain << '\n' << std::flush;
     // Nobody can answer: a question is taken as cancelled.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 std::string_view TrimSpacesView(std::string_view text) {
     size_t first = text.find_first_not_of(' ');
@@ -73,5 +74,12 @@ double LeadingNumber(std::string_view text) {
 }
 
 long long RoundHalfEven(double value) {
+    // Converting a double beyond the range of long long is undefined, and a
+    // hand-edited file may hold any number: such values take the nearest end.
+    // Every double below 2^63 is a whole number already or rounds below it.
+    constexpr double kBeyondRange = 9223372036854775808.0;  // 2^63
+    if (std::isnan(value)) return 0;
+    if (value >= kBeyondRange) return std::numeric_limits<long long>::max();
+    if (value < -kBeyondRange) return std::numeric_limits<long long>::min();
     return static_cast<long long>(std::nearbyint(value));
 }

@@ -29,5 +29,6 @@ std::string GetFileNamePart(const std::string& path);
 // digits, decimal point, exponent. 0 when the text does not begin with a number.
 double LeadingNumber(std::string_view text);
 
-// Rounds to the nearest whole number, halves to the even one.
+// Rounds to the nearest whole number, halves to the even one. Values beyond the
+// range of long long (infinities included) give its nearest end, not-a-number 0.
 long long RoundHalfEven(double value);

@@ -23,15 +23,27 @@ class CommandLineTest : public VellixTest {
         SetEnvironmentValue("QT_QPA_PLATFORM", "");
     }
 
-    // Runs vellix with the arguments from folder; returns its exit status.
+    // Runs vellix with the arguments from folder; returns its exit status. A run
+    // that waits for someone is stopped after a minute and gives kHung.
     int Run(const std::string& arguments, const std::string& folder = ".") {
-        std::string command = "cd '" + folder + "' && '" VELLIX_BINARY "' " + arguments + " >'" +
-                              PathOf("out.txt") + "' 2>'" + PathOf("err.txt") + "'";
+        return RunWithOutput(arguments, ">'" + PathOf("out.txt") + "'", folder);
+    }
+    // The same with standard output sent where redirection says (">/dev/full",
+    // ">&-" to close it).
+    int RunWithOutput(const std::string& arguments, const std::string& redirection,
+                      const std::string& folder = ".") {
+        std::filesystem::remove(PathOf("out.txt"));
+        std::string command = "cd '" + folder + "' && timeout -s KILL 60 '" VELLIX_BINARY "' " +
+                              arguments + " " + redirection + " 2>'" + PathOf("err.txt") + "'";
         int status = std::system(command.c_str());
         stdout_ = ReadFile(PathOf("out.txt"));
         stderr_ = ReadFile(PathOf("err.txt"));
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (!WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status) == 128 + 9 ? kHung : WEXITSTATUS(status);
     }
+    static constexpr int kHung = 1000;
+
+    bool Mentions(const std::string& text) const { return stderr_.find(text) != std::string::npos; }
 
     void SetSetting(const std::string& key, const std::string& value) {
         IniFile file;
@@ -112,9 +124,88 @@ TEST_F(CommandLineTest, MessagesFollowTheSuppressAndLogSettings) {
 
 TEST_F(CommandLineTest, HelpAndVersion) {
     EXPECT_EQ(Run("--help"), 0);
-    EXPECT_NE(stdout_.find("vellix FILE.vlx"), std::string::npos);
+    for (const char* option :
+         {"vellix FILE.vlx", "--dump", "--screenshot", "--help", "--version"}) {
+        EXPECT_NE(stdout_.find(option), std::string::npos) << option << "\n" << stdout_;
+    }
     EXPECT_EQ(Run("--version"), 0);
     EXPECT_EQ(stdout_.rfind("vellix ", 0), 0u);
     EXPECT_EQ(Run("--dump"), 2);
+}
+
+// An option nobody knows is a mistake in the command, never a file for the editor.
+TEST_F(CommandLineTest, UnknownOptionsAreUsageErrors) {
+    for (const char* arguments : {"--dumpp examples/parts.pdb", "--Help", "--", "--help extra",
+                                  "--version --help", "--screenshot"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(Run(arguments), 2);
+        EXPECT_TRUE(Mentions("Usage: vellix")) << stderr_;
+        EXPECT_EQ(stdout_, "");
+    }
+}
+
+// Output that cannot be written is a failure, said on standard error.
+TEST_F(CommandLineTest, AFailedWriteToStandardOutputIsAnError) {
+    ASSERT_EQ(Run("examples/parts.vlx"), 0) << stderr_;
+    for (const char* redirection : {">/dev/full", ">&-"}) {
+        for (const char* arguments : {"--help", "--version", "--dump examples/parts.pdb"}) {
+            SCOPED_TRACE(std::string(arguments) + " " + redirection);
+            EXPECT_EQ(RunWithOutput(arguments, redirection), 1);
+            EXPECT_TRUE(Mentions("vellix: cannot write to standard output")) << stderr_;
+        }
+    }
+}
+
+// The listing is no conversion: why a database cannot be listed is always said.
+TEST_F(CommandLineTest, DumpSaysWhyEvenWithMessagesSuppressed) {
+    SetSetting("Suppress Error Messages", "1");
+    WriteFile("damaged.pdb", "too short");
+    EXPECT_EQ(Run("--dump damaged.pdb"), 1);
+    EXPECT_TRUE(Mentions("fewer than the 78 of a Palm database header")) << stderr_;
+    EXPECT_EQ(stdout_, "");
+    EXPECT_EQ(Run("--dump nothing.pdb"), 1);
+    EXPECT_TRUE(Mentions("nothing.pdb not found.")) << stderr_;
+}
+
+// Without a display the editor says what to do instead of being killed by the toolkit.
+TEST_F(CommandLineTest, TheEditorWithoutADisplayExplainsAndExits) {
+    if (!VELLIX_BINARY_HAS_GUI) GTEST_SKIP() << "built without the editor";
+    for (const char* arguments : {"", "examples/parts.pdb", "notes.txt"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(Run(arguments), 1);
+        for (const char* hint : {"needs a display", "xvfb-run", "vellix FILE.vlx"}) {
+            EXPECT_TRUE(Mentions(hint)) << hint << "\n" << stderr_;
+        }
+    }
+    ASSERT_EQ(Run("examples/parts.vlx"), 0) << stderr_;
+    EXPECT_EQ(Run("--screenshot out.png examples/parts.pdb"), 1);
+    EXPECT_TRUE(Mentions("QT_QPA_PLATFORM=offscreen")) << stderr_;
+}
+
+// Rendering runs unattended: every message goes to standard error, nothing waits
+// for an answer, and the exit status tells what happened.
+TEST_F(CommandLineTest, ScreenshotsReportAndReturn) {
+    if (!VELLIX_BINARY_HAS_GUI) GTEST_SKIP() << "built without the editor";
+    SetEnvironmentValue("QT_QPA_PLATFORM", "offscreen");
+    ASSERT_EQ(Run("examples/parts.vlx"), 0) << stderr_;
+
+    EXPECT_EQ(Run("--screenshot shot.png examples/parts.pdb 6"), 0) << stderr_;
+    EXPECT_TRUE(fs::is_regular_file(PathOf("shot.png")));
+
+    WriteFile("damaged.pdb", "too short");
+    EXPECT_EQ(Run("--screenshot bad.png damaged.pdb"), 1);
+    EXPECT_TRUE(Mentions("fewer than the 78 of a Palm database header")) << stderr_;
+    EXPECT_FALSE(fs::exists(PathOf("bad.png")));
+
+    // ITEM is a whole number naming one of the database's seven items.
+    for (const char* item : {"7", "2147483647", "4294967296", "-1", "+1", "1x", "1.0", " "}) {
+        SCOPED_TRACE(item);
+        EXPECT_EQ(Run("--screenshot bad.png examples/parts.pdb '" + std::string(item) + "'"), 2);
+        EXPECT_NE(stderr_, "");
+        EXPECT_FALSE(fs::exists(PathOf("bad.png")));
+    }
+
+    EXPECT_EQ(Run("--screenshot no-such-folder/shot.png examples/parts.pdb"), 1);
+    EXPECT_TRUE(Mentions("no-such-folder/shot.png")) << stderr_;
 }
 }  // namespace

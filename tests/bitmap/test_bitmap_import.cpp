@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "TestEnvironment.h"
 #include "VellixError.h"
+#include "clsSettings.h"
 
 namespace {
 
@@ -141,6 +142,20 @@ TEST_F(VellixTest, PicturesThatDoNotCompressTo65000BytesStayUncompressed) {
         EXPECT_EQ(hooks->messages[0].title, kAppTitle);
         EXPECT_EQ(hooks->messages[0].buttons, MessageButtons::OK);
     }
+}
+
+// The message is one like every other: an unattended conversion with messages
+// suppressed and logged keeps it in the log and shows nothing.
+TEST_F(VellixTest, TheTooLargeMessageFollowsTheMessageSettings) {
+    for (const char* key : {"Suppress Error Messages", "Log Errors"}) {
+        gSettings->GetSetting(key);
+        gSettings->SetSetting(key, "1");
+    }
+    CommandLineMode = true;
+    std::vector<uint8_t> image = Import(MakeWindowsBitmap(BlankPicture(256, 16243)));
+    EXPECT_EQ(ReadPalmHeader(image).flags, 0);
+    EXPECT_TRUE(hooks->messages.empty());
+    EXPECT_EQ(ReadFile("Error.log"), kTooLarge + "\r\n\r\n");
 }
 
 TEST_F(VellixTest, TheWidestTallestAndLargestPicturesAreAccepted) {

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <limits>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/stat.h>
@@ -83,6 +84,34 @@ TEST_F(ImportItemsTest, ListNamesResolveInOrderOfPreference) {
     EXPECT_EQ(root.GetList(), "0");  // the root by its fixed name
 }
 
+// Every line that names nothing is reported, a blank one too (as an empty name),
+// even when it is the only one.
+TEST_F(ImportItemsTest, ListNamesNotFoundAreAllReported) {
+    AddItems({"Bolts", "Nuts"});  // items 1 and 2
+    const struct {
+        std::string file;
+        std::string children;
+        std::string message;
+    } cases[] = {
+        {"Bolts\r\n   \r\nNuts", "1,2", "List Items  not found."},
+        {"\r\nGone\r\n\r\nNuts", "2", "List Items ,Gone, not found."},
+        {"Gone\r\n", "", "List Items Gone not found."},
+        {"Nuts\r\nBolts\r\n", "2,1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        hooks->messages.clear();
+        WriteFile("l.lst", c.file);
+        clsVellixItem item;
+        ItemNameResolver none;
+        std::string path = "l.lst";
+        ASSERT_TRUE(item.ImportListItem(path, none));
+        EXPECT_EQ(item.GetList(), c.children);
+        EXPECT_EQ(hooks->MessageTexts(), c.message.empty() ? std::vector<std::string>{}
+                                                           : std::vector<std::string>{c.message});
+    }
+}
+
 TEST_F(ImportItemsTest, TableFiles) {
     struct Case {
         std::string file;
@@ -96,6 +125,9 @@ TEST_F(ImportItemsTest, TableFiles) {
         {"20|300|x\r\na|b|c\r\nd|e\r\nf\r\n", true,
          "03 03 14 FA 00 61 00 62 00 63 00 64 00 65 00 00 66 00 00 00", ""},
         {"-5|2.5|3.5\r\n a | b \r\n", true, "01 03 00 02 04 61 00 62 00 00", ""},
+        // Widths beyond every range are clamped like any other.
+        {"99999999999999999999|1e400|-1e400|-99999999999999999999\r\na", true,
+         "01 04 FA FA 00 00 61 00 00 00 00", ""},
         {"a|b|\r\n", false, "01 02 32 32 61 00 62 00", ""},
         {"a||b", false, "01 03 32 32 32 61 00 00 62 00", ""},
         {"one line", true, "",
@@ -197,6 +229,32 @@ TEST_F(ImportItemsTest, StockFiles) {
     lone.GetStockItemList(fields);
     EXPECT_EQ(fields, (StockItemList{"B", "S", "", "Label", 0.0f}));
     EXPECT_NE(hooks->MessageTexts().back().find("has no value line"), std::string::npos);
+
+    // Values beyond the range of a single-precision number keep the largest one.
+    WriteFile(path, "B\r\nS\r\n\r\n\r\nBig\r\n1e300\r\nHuge\r\n1e400\r\nLow\r\n-1e300\r\n");
+    clsVellixItem large;
+    ASSERT_TRUE(large.ImportStockItem(path, none));
+    large.GetStockItemList(fields);
+    const float most = std::numeric_limits<float>::max();
+    EXPECT_EQ(fields, (StockItemList{"B", "S", "", "Big", most, "Huge", most, "Low", -most}));
+}
+
+// The parsers work on bytes alone: the files a stock file names are handed in,
+// so none of them needs to exist.
+TEST_F(ImportItemsTest, ParsersTakeBytesAndReadNoFile) {
+    AddItems({"Bolts"});
+    ItemNameResolver titles({"New"});
+    clsVellixItem stock;
+    ASSERT_TRUE(stock.ImportStockData("1\r\nS\r\nabout.txt\r\nlinks.lst\r\nQty\r\n2\r\n",
+                                      {"About\r\n", "New\r\nBolts"}, titles, "s.stk"));
+    StockItemList fields;
+    stock.GetStockItemList(fields);
+    EXPECT_EQ(fields, (StockItemList{"1", "S", "About", "Qty", 2.0f, int16_t{2}, int16_t{1}}));
+
+    clsVellixItem table;
+    ASSERT_TRUE(table.ImportTableData("x|y", false));
+    EXPECT_EQ(TableBytes(table), FromHex("01 02 32 32 78 00 79 00"));
+    EXPECT_TRUE(hooks->messages.empty());
 }
 
 TEST_F(ImportItemsTest, MissingFilesGiveTheDefaultItem) {

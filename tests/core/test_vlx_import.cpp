@@ -57,11 +57,14 @@ TEST_F(VlxImportTest, KindFieldsAndNames) {
     WriteFile("root.lst", "Second\r\n");
     ASSERT_TRUE(
         Import("o.pdb\r\nN\r\n0\r\nRoot,0,root.lst\r\nFirst,word,x.txt\r\n"
-               "Second,-3,y.txt\r\nThird,1.5,z\r\n"));
+               "Second,-3,y.txt\r\nThird,1.5,z\r\nFourth,-99999999999999999999,w\r\n"
+               "Fifth,-1e400,v\r\n"));
     EXPECT_EQ(InfoItems[0]->GetList(), "2");
     EXPECT_EQ(InfoItems[1]->GetType(), kKindList);    // no digits: a list
     EXPECT_EQ(InfoItems[2]->GetType(), kKindList);    // negative: a list
     EXPECT_EQ(InfoItems[3]->GetType(), kKindBitmap);  // 1.5 rounds to the even 2
+    EXPECT_EQ(InfoItems[4]->GetType(), kKindList);    // negative beyond every range
+    EXPECT_EQ(InfoItems[5]->GetType(), kKindList);
 }
 
 TEST_F(VlxImportTest, RefusedFilesChangeNothing) {
@@ -78,6 +81,16 @@ TEST_F(VlxImportTest, RefusedFilesChangeNothing) {
         {"o.pdb\r\nN\r\n0\r\nRoot,0,r.lst\r\nName,1\r\n", "line 5: an item line needs"},
         {"o.pdb\r\nN\r\n0\r\nRoot,0,r.lst\r\nA,1,a\r\nB,7,b\r\n", "line 6: the kind 7"},
         {"o.pdb\r\nN\r\n4\r\nRoot,0,r.lst\r\n", "line 3: the target application 4"},
+        // Numbers beyond every range name no kind and no row either.
+        {"o.pdb\r\nN\r\n0\r\nRoot,0,r.lst\r\nA,99999999999999999999,a\r\n",
+         "line 5: the kind 99999999999999999999 names no kind"},
+        {"o.pdb\r\nN\r\n0\r\nRoot,1e400,r.lst\r\n", "line 4: the kind 1e400 names no kind"},
+        {"o.pdb\r\nN\r\n99999999999999999999\r\nRoot,0,r.lst\r\n",
+         "line 3: the target application 99999999999999999999 is no row"},
+        {"o.pdb\r\nN\r\n1e400,x\r\nRoot,0,r.lst\r\n",
+         "line 3: the target application 1e400 is no row"},
+        {"o.pdb\r\nN\r\n-1e400\r\nRoot,0,r.lst\r\n",
+         "line 3: the target application -1e400 is no row"},
         {"o.pdb\r\nN\r\n0\r\nRoot\r\n", "line 4: an item line needs"},
         // A name field ends at its first NUL: the saved database would lose the rest.
         {std::string("o.pdb\r\nN\r\n0\r\nRoot,0,r.lst\r\nA\0b,1,a\r\n", 36),

@@ -17,7 +17,10 @@ TEST_F(PlatformTest, HeadlessHooksNeverWaitForAPerson) {
               MessageAnswer::OK);
     EXPECT_EQ(headless.ShowMessage("Save?", kAppTitle, MessageButtons::YesNoCancel),
               MessageAnswer::Cancel);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Line one\nLine two\nSave?\n");
+    // A terminal wants LF alone: CR LF and a lone CR both end a line.
+    headless.ShowMessage("Too large!\rLimited\r\n", kAppTitle, MessageButtons::OK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Line one\nLine two\nSave?\nToo large!\nLimited\n\n");
     EXPECT_EQ(headless.AskOpenFileName({}), "");
     EXPECT_EQ(headless.AskSaveFileName({}), "");
     gDialogResult = {2, "Title"};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include "StringRoutines.h"
 
 namespace {
@@ -42,6 +45,25 @@ TEST(StringRoutines, LeadingNumberAndRounding) {
     EXPECT_EQ(RoundHalfEven(3.5), 4);
     EXPECT_EQ(RoundHalfEven(-2.5), -2);
     EXPECT_EQ(RoundHalfEven(2.6), 3);
+}
+
+// Hand-edited files hold any number: beyond the range of a whole number the
+// rounding saturates instead of converting out of range.
+TEST(StringRoutines, RoundingBeyondEveryRangeSaturates) {
+    const std::pair<const char*, long long> cases[] = {
+        {"99999999999999999999", LLONG_MAX},
+        {"-99999999999999999999", LLONG_MIN},
+        {"1e400", LLONG_MAX},
+        {"-1e400", LLONG_MIN},
+        {"9223372036854775807", LLONG_MAX},
+        {"-9223372036854775808", LLONG_MIN},
+        {"9007199254740993", 9007199254740992},
+        {"1e-400", 0},
+    };
+    for (const auto& [text, rounded] : cases) {
+        EXPECT_EQ(RoundHalfEven(LeadingNumber(text)), rounded) << text;
+    }
+    EXPECT_EQ(RoundHalfEven(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 TEST(StringRoutines, CaseFolding) {
