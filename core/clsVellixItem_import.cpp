@@ -90,7 +90,8 @@ bool clsVellixItem::ImportInfoItem(const std::string& filePath, ItemNameResolver
             found = true;
         }
         if (!found) {
-            ReportMessage(filePath + " not found for " + strName + "\r\nDefault Item Created.");
+            ReportMessage(EscapeControlCharacters(filePath) + " not found for " +
+                          EscapeControlCharacters(strName) + "\r\nDefault Item Created.");
             FillDefaultItemStruct(infoType, strName);
             return false;
         }
@@ -148,7 +149,9 @@ bool clsVellixItem::ImportListItem(std::string& filePath, ItemNameResolver& strT
     }
     SetType(kKindList);
     PutIntListToType(children);
-    if (!notFound.empty()) ReportMessage("List Items " + notFound + " not found.");
+    if (!notFound.empty()) {
+        ReportMessage("List Items " + EscapeControlCharacters(notFound) + " not found.");
+    }
     return true;
 }
 
@@ -219,7 +222,7 @@ bool clsVellixItem::ImportStockItem(std::string& filePath, ItemNameResolver& str
     auto line = [&](size_t index) { return index < lines.size() ? lines[index] : std::string(); };
 
     StockItemList fields{line(0), line(1), std::string()};
-    std::string descriptionPath = NativeSeparators(TrimSpaces(line(2)));
+    std::string descriptionPath = PathFromImportFile(TrimSpaces(line(2)));
     std::string contents;
     if (!descriptionPath.empty() && ReadExistingFile(descriptionPath, contents)) {
         PrereadScope preread(descriptionPath, std::move(contents));
@@ -227,7 +230,7 @@ bool clsVellixItem::ImportStockItem(std::string& filePath, ItemNameResolver& str
         if (scratch.ImportSingleTextItem(descriptionPath)) fields[2] = scratch.GetText();
     }
     std::vector<int16_t> links;
-    std::string linksPath = NativeSeparators(TrimSpaces(line(3)));
+    std::string linksPath = PathFromImportFile(TrimSpaces(line(3)));
     if (!linksPath.empty() && ReadExistingFile(linksPath, contents)) {
         PrereadScope preread(linksPath, std::move(contents));
         clsVellixItem scratch;
@@ -240,7 +243,8 @@ bool clsVellixItem::ImportStockItem(std::string& filePath, ItemNameResolver& str
         } else {
             // A label without its value line keeps the label, with the value 0.
             fields.emplace_back(0.0f);
-            ReportMessage(filePath + ": the label \"" + lines[i] + "\" on line " +
+            ReportMessage(EscapeControlCharacters(filePath) + ": the label \"" +
+                          EscapeControlCharacters(lines[i]) + "\" on line " +
                           std::to_string(i + 1) + " has no value line; its value is 0.");
         }
     }
@@ -263,7 +267,8 @@ bool clsVellixItem::ImportBitmapItem(std::string& filePath) {
         if (ImportWindowsBitmapData({bytes, gPreread.contents.size()}, image)) return false;
     } else {
         if (!FileExists(filePath)) {
-            ReportMessage(filePath + " not found.\r\nImport Aborted: Default bitmap created.");
+            ReportMessage(EscapeControlCharacters(filePath) +
+                          " not found.\r\nImport Aborted: Default bitmap created.");
             return false;
         }
         if (ImportWindowsBitmap(filePath, image)) return false;
