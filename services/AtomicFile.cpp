@@ -35,10 +35,13 @@ std::string Shown(const std::string& path) {
     return EscapeControlCharacters(path);
 }
 
+// A name whose status cannot be read (a folder without access) passes: creating
+// the file beside it fails then, with the system's own reason.
 bool IsRegularOrMissing(const fs::path& path) {
     std::error_code error;
     fs::file_type type = fs::symlink_status(path, error).type();
-    return type == fs::file_type::regular || type == fs::file_type::not_found;
+    return type == fs::file_type::regular || type == fs::file_type::not_found ||
+           type == fs::file_type::none;
 }
 }  // namespace
 
