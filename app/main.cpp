@@ -98,7 +98,7 @@ bool ConvertVellixFile(const std::string& cmd) {
         std::filesystem::current_path(std::filesystem::path(fullPath).parent_path(), ignored);
     }
     if (!FileExists(fullPath)) {
-        ReportMessage("File " + path + " not found.\r\nImport aborted.");
+        ReportMessage("File " + EscapeControlCharacters(path) + " not found.\r\nImport aborted.");
         return false;
     }
     return gDatabase->ImportVellixFormat(fullPath, true) && gDatabase->SaveDatabase(false);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "FileDialogs.h"
+#include "StringRoutines.h"
 #include "SystemCalls.h"
 #include "VellixError.h"
 
@@ -30,7 +31,7 @@ std::vector<std::string> SplitImportLines(std::string_view text) {
 std::string ReadWholeFile(const std::string& path) {
     std::string contents;
     if (!ReadExistingFile(path, contents, SIZE_MAX)) {
-        throw VellixError("Cannot open " + path + ": no such file.");
+        throw VellixError("Cannot open " + EscapeControlCharacters(path) + ": no such file.");
     }
     return contents;
 }
@@ -46,7 +47,7 @@ bool ReadExistingFile(const std::string& path, std::string& contents, size_t max
             break;
     }
     if (!FileExists(path)) return false;
-    throw VellixError("Cannot read " + path + ": " + why + ".");
+    throw VellixError("Cannot read " + EscapeControlCharacters(path) + ": " + why + ".");
 }
 
 int32_t SplitBarFields(std::vector<std::string>& fields, std::string_view line, int32_t maxFields) {

@@ -116,7 +116,8 @@ bool IsKnownKind(int16_t kind) {
 }
 
 std::string ItemContext(const std::string& where, size_t index, const std::string& name) {
-    return where + ": item " + std::to_string(index) + " (\"" + name + "\")";
+    return where + ": item " + std::to_string(index) + " (\"" + EscapeControlCharacters(name) +
+           "\")";
 }
 
 // The text of a fixed-width name field, as TrimNulString gives it: the part
@@ -135,15 +136,16 @@ struct FileBytes {
     std::string_view View() const { return {data.get(), size}; }
 };
 
-FileBytes ReadWholeFile(const std::string& path) {
+FileBytes ReadWholeFile(const std::string& fileName) {
+    const std::string path = EscapeControlCharacters(fileName);
     std::error_code error;
-    uintmax_t length = std::filesystem::file_size(path, error);
+    uintmax_t length = std::filesystem::file_size(fileName, error);
     if (error) throw VellixError("Cannot read " + path + ": " + error.message() + ".");
     // Record offsets are 32-bit: nothing beyond 4 GB can belong to a database.
     if (length > std::numeric_limits<uint32_t>::max()) {
         throw VellixError(path + ": the file is too large to be a Palm database.");
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
     if (!file) throw VellixError("Cannot read " + path + ": " + std::strerror(errno) + ".");
     FileBytes bytes;
     bytes.size = static_cast<size_t>(length);
@@ -183,8 +185,9 @@ bool clsDatabase::OpenDatabase(bool showProgress) {
         std::string chosen = OpenFileDialog("Select a Palm Database:", "", "", 0, 1);
         if (chosen.empty()) return false;
         if (!FileExists(chosen)) {
-            Platform().ShowMessage(chosen + " not found.  Please try a different file.",
-                                   "Vellix Tools", MessageButtons::OKCancel);
+            Platform().ShowMessage(
+                EscapeControlCharacters(chosen) + " not found.  Please try a different file.",
+                "Vellix Tools", MessageButtons::OKCancel);
             return false;
         }
         // The chosen name becomes the stored one only once the file was read,
@@ -192,14 +195,15 @@ bool clsDatabase::OpenDatabase(bool showProgress) {
         name = GetLongFileName(chosen);
     }
     if (!FileExists(name)) {
-        Platform().ShowMessage("File : " + name + " not found.", kAppTitle, MessageButtons::OK);
+        Platform().ShowMessage("File : " + EscapeControlCharacters(name) + " not found.", kAppTitle,
+                               MessageButtons::OK);
         return false;
     }
     try {
         FileBytes bytes = ReadWholeFile(name);
         LoadDatabaseImage(bytes.View(), name, showProgress && screenDisplayFlag);
     } catch (const std::bad_alloc&) {
-        ReportMessage("There is not enough memory to open " + name +
+        ReportMessage("There is not enough memory to open " + EscapeControlCharacters(name) +
                       ".\r\nThe file was not opened.");
         return false;
     } catch (const std::exception& error) {
@@ -211,7 +215,8 @@ bool clsDatabase::OpenDatabase(bool showProgress) {
 
 void clsDatabase::LoadDatabaseImage(std::string_view bytes, const std::string& fileName,
                                     bool showProgress) {
-    const std::string where = fileName.empty() ? std::string("The database") : fileName;
+    const std::string where =
+        fileName.empty() ? std::string("The database") : EscapeControlCharacters(fileName);
     ByteReader file(bytes, where);
     if (bytes.size() < kHeaderSize) {
         file.Fail("the file holds " + std::to_string(bytes.size()) +
@@ -351,7 +356,7 @@ struct ImagePlan {
 
 ImagePlan PlanImage(std::string where) {
     ImagePlan plan;
-    plan.where = std::move(where);
+    plan.where = EscapeControlCharacters(where);
     const size_t itemCount = InfoItems.size();
     if (itemCount == 0) throw VellixError(plan.where + ": the database holds no items.");
     if (itemCount > static_cast<size_t>(kMaxItemCount)) {
@@ -551,7 +556,7 @@ bool clsDatabase::SaveDatabase(bool showProgress) {
         writer.Write(chunk);
         writer.Commit();
     } catch (const std::bad_alloc&) {
-        ReportMessage("There is not enough memory to save " + name +
+        ReportMessage("There is not enough memory to save " + EscapeControlCharacters(name) +
                       ".\r\nThe database was not saved.");
         return false;
     } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "AtomicFile.h"
 #include "FileDialogs.h"
 #include "Globals.h"
 #include "ImportRoutines.h"
@@ -12,6 +13,7 @@
 #include "Messages.h"
 #include "StringRoutines.h"
 #include "TargetApps.h"
+#include "VellixError.h"
 #include "clsDatabase.h"
 #include "clsSettings.h"
 
@@ -57,8 +59,40 @@ std::string ParseItemLine(const std::string& line, ItemLine& item) {
     if (line.find('\0') < first) return "the item name holds a NUL character";
     item.name = line.substr(0, first);
     item.kind = static_cast<int16_t>(rounded < 0 ? 0 : rounded);
-    item.path = NativeSeparators(line.substr(second + 1));
+    item.path = PathFromImportFile(line.substr(second + 1));
     return {};
+}
+
+// The output may only replace a regular file, and never the .vlx file or one of
+// the item files it is made from: the save would destroy what it was made of.
+// Files are compared by identity, so another spelling of the same file (a
+// link, "./", a different case on a system that ignores case) is caught too.
+template <typename Complain>
+void CheckOutputFile(const std::string& outputFile, const std::string& vlxPath,
+                     const std::vector<ItemLine>& items, const std::vector<size_t>& lineNumbers,
+                     Complain complain) {
+    if (outputFile.empty()) return;
+    const std::string output = GetLongFileName(outputFile);
+    try {
+        ResolveWriteTarget(output);
+    } catch (const VellixError& error) {
+        complain(0, error.what());
+        return;
+    }
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::exists(output, error)) return;  // a new file replaces nothing
+    auto same = [&](const std::string& path) {
+        std::error_code ignored;
+        return !path.empty() && fs::equivalent(output, path, ignored);
+    };
+    if (same(vlxPath)) complain(0, "the output file is this .vlx file itself");
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (same(items[k].path)) {
+            complain(0, "the output file is the item file of line " +
+                            std::to_string(lineNumbers[k] + 1));
+        }
+    }
 }
 }  // namespace
 
@@ -69,6 +103,7 @@ bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
 
     // First pass: check the whole file before anything changes, and collect the
     // names of the item lines that lists may refer to before they are imported.
+    const std::string shownPath = EscapeControlCharacters(filePath);
     std::vector<std::string> lines;
     try {
         lines = SplitImportLines(ReadWholeFile(filePath));
@@ -77,20 +112,26 @@ bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
         return false;
     }
     if (lines.size() <= kRootLine) {
-        ReportMessage(filePath +
+        ReportMessage(shownPath +
                       " has fewer than four lines: it needs the output file, the database "
                       "name, the target application and the root item.\r\nImport aborted.");
         return false;
     }
     std::string problems;
     auto complain = [&](size_t index, const std::string& why) {
-        problems += "\r\n" + filePath + ", line " + std::to_string(index + 1) + ": " + why + ".";
+        problems += "\r\n" + shownPath + ", line " + std::to_string(index + 1) + ": " + why + ".";
     };
     const std::string targetField = BeforeComma(lines[2]);
     long long targetRow = RoundHalfEven(LeadingNumber(targetField));
     if (targetRow < -1 || targetRow >= kTargetAppCount) {
         complain(2, "the target application " + TrimSpaces(targetField) +
                         " is no row of the table (0 to 3, or -1 to choose)");
+    }
+    // A name ends at its first NUL when it reaches the system, so "victim\0.pdb"
+    // would write "victim".
+    const std::string outputName = TrimSpaces(BeforeComma(lines[0]));
+    if (outputName.find('\0') != std::string::npos) {
+        complain(0, "the output file name holds a NUL character");
     }
     if (BeforeComma(lines[1]).find('\0') != std::string::npos) {
         complain(1, "the database name holds a NUL character");
@@ -115,24 +156,23 @@ bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
                                        " items, this file describes " +
                                        std::to_string(items.size()));
     }
+    if (problems.empty()) {
+        CheckOutputFile(PathFromImportFile(outputName), filePath, items, lineNumbers, complain);
+    }
     if (!problems.empty()) {
-        ReportMessage(filePath + " cannot be imported:" + problems + "\r\nImport aborted.");
+        ReportMessage(shownPath + " cannot be imported:" + problems + "\r\nImport aborted.");
         return false;
     }
 
     // Second pass: the new database.
-    std::string outputFile = NativeSeparators(BeforeComma(lines[0]));
+    std::string outputFile = PathFromImportFile(outputName);
     // A row of -1 asks for the target application; a conversion has nobody to
     // ask and takes the first row.
     TargetApp = static_cast<int16_t>(targetRow < 0 && CommandLineMode ? 0 : targetRow);
     // The target application dialog closed without a choice cancels the import.
     if (!AddNewDatabase()) return false;
     SetFileName(outputFile);
-    if (gSettings->GetSetting("Log Errors") == "1") {
-        std::string log = GetLogFileName();
-        std::error_code ignored;
-        std::filesystem::remove(log, ignored);
-    }
+    if (gSettings->GetSetting("Log Errors") == "1") ClearErrorLog();
     InfoPalmName = BeforeComma(lines[1]);
     // The file's row overrides a choice made in the dialog, unless it left the
     // choice to the dialog.
@@ -148,7 +188,7 @@ bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
         } catch (const VellixError& error) {
             // An item file that cannot be read is reported like a missing one: the
             // item keeps its place with its kind's default contents.
-            ReportMessage(filePath + ", line " + std::to_string(lineNumbers[k] + 1) + ": " +
+            ReportMessage(shownPath + ", line " + std::to_string(lineNumbers[k] + 1) + ": " +
                           error.what() + "\r\nDefault Item Created.");
             item = std::make_unique<clsVellixItem>();
             item->FillDefaultItemStruct(line.kind, line.name);

@@ -76,7 +76,7 @@ StockImportFiles ReadStockSideFiles(std::string_view stockContents) {
     std::vector<std::string_view> lines = SplitImportLineViews(stockContents);
     auto read = [&](size_t index) -> std::optional<std::string> {
         if (index >= lines.size()) return std::nullopt;
-        std::string path = NativeSeparators(TrimSpaces(lines[index]));
+        std::string path = PathFromImportFile(TrimSpaces(lines[index]));
         if (path.empty()) return std::nullopt;
         return ReadImportFile(path, kKindText);
     };
@@ -134,7 +134,8 @@ bool clsVellixItem::ImportInfoItem(const std::string& filePath, ItemNameResolver
     if (EnsureImportPath(path, infoType)) {
         std::optional<std::string> contents = ReadImportFile(path, infoType);
         if (!contents) {
-            ReportMessage(path + " not found for " + strName + "\r\nDefault Item Created.");
+            ReportMessage(EscapeControlCharacters(path) + " not found for " +
+                          EscapeControlCharacters(strName) + "\r\nDefault Item Created.");
             FillDefaultItemStruct(infoType, strName);
             return false;
         }
@@ -173,7 +174,8 @@ bool clsVellixItem::ImportBitmapItem(std::string& filePath) {
     if (!EnsureImportPath(filePath, kKindBitmap)) return false;
     std::optional<std::string> contents = ReadImportFile(filePath, kKindBitmap);
     if (!contents) {
-        ReportMessage(filePath + " not found.\r\nImport Aborted: Default bitmap created.");
+        ReportMessage(EscapeControlCharacters(filePath) +
+                      " not found.\r\nImport Aborted: Default bitmap created.");
         return false;
     }
     return ImportBitmapData(*contents);
@@ -209,7 +211,7 @@ bool clsVellixItem::ImportListData(std::string_view contents, ItemNameResolver& 
             if (i > 0) names += ',';
             names += notFound[i];
         }
-        ReportMessage("List Items " + names + " not found.");
+        ReportMessage("List Items " + EscapeControlCharacters(names) + " not found.");
     }
     return true;
 }
@@ -293,8 +295,9 @@ bool clsVellixItem::ImportStockData(std::string_view contents, const StockImport
         } else {
             // A label without its value line keeps the label, with the value 0.
             fields.emplace_back(0.0f);
-            ReportMessage(fileName + ": the label \"" + line(i) + "\" on line " +
-                          std::to_string(i + 1) + " has no value line; its value is 0.");
+            ReportMessage(EscapeControlCharacters(fileName) + ": the label \"" +
+                          EscapeControlCharacters(line(i)) + "\" on line " + std::to_string(i + 1) +
+                          " has no value line; its value is 0.");
         }
     }
     fields.insert(fields.end(), links.begin(), links.end());

@@ -1,5 +1,6 @@
 #include "FileDialogs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -75,7 +76,7 @@ std::string PromptForTextFile(int16_t filterIndex) {
     std::string path = OpenFileDialog("Open Text File:", "", "", 1, filterIndex);
     if (path.empty()) return "";
     if (!FileExists(path)) {
-        ReportMessage(path + " not found.  Please try a different file.");
+        ReportMessage(EscapeControlCharacters(path) + " not found.  Please try a different file.");
         return "";
     }
     return path;
@@ -106,6 +107,27 @@ std::string NativeSeparators(const std::string& path) {
     std::string converted = path;
     for (char& c : converted) {
         if (c == '\\') c = '/';
+    }
+    return converted;
+#endif
+}
+
+std::string PathFromImportFile(const std::string& path) {
+    std::string native = NativeSeparators(path);
+#ifdef _WIN32
+    // The bytes are already in the system's code page.
+    return native;
+#else
+    bool plainAscii = std::all_of(native.begin(), native.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (plainAscii) return native;
+    std::string converted = Windows1252ToUtf8(native);
+    // A file whose name was stored with the bytes as written (by a program that
+    // wrote Windows-1252 names here, or a .vlx written in UTF-8) is still found.
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(converted, error)) &&
+        fs::exists(fs::symlink_status(native, error))) {
+        return native;
     }
     return converted;
 #endif

@@ -35,5 +35,11 @@ std::string GetLongFileName(const std::string& path);
 // on Windows name their item files with backslashes.
 std::string NativeSeparators(const std::string& path);
 
+// A path as a .vlx or .stk file writes it (Windows-1252 text, either separator)
+// in the form the file system takes: native separators and, where the system's
+// names are UTF-8, the characters in UTF-8. When no file of the converted name
+// exists but one of the bytes as written does, those bytes are the name.
+std::string PathFromImportFile(const std::string& path);
+
 // True when a file (not a folder) of that name exists.
 bool FileExists(const std::string& path);

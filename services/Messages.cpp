@@ -1,11 +1,12 @@
 #include "Messages.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "Globals.h"
 #include "PlatformHooks.h"
+#include "StringRoutines.h"
+#include "SystemCalls.h"
 #include "clsSettings.h"
 
 namespace {
@@ -14,19 +15,7 @@ std::function<std::string()> gDatabaseNameSource;
 // Appends one entry: the text and a line end, written as one line of the log,
 // so entries are separated by an empty line. False when the log cannot be written.
 bool AppendLogEntry(const std::string& logName, const std::string& text, std::string& why) {
-    std::FILE* log = std::fopen(logName.c_str(), "ab");
-    if (!log) {
-        why = std::strerror(errno);
-        return false;
-    }
-    std::string entry = text + "\r\n\r\n";
-    bool written = std::fwrite(entry.data(), 1, entry.size(), log) == entry.size();
-    if (!written) why = std::strerror(errno);
-    if (std::fclose(log) != 0 && written) {
-        why = std::strerror(errno);
-        written = false;
-    }
-    return written;
+    return AppendToRegularFile(logName, text + "\r\n\r\n", why);
 }
 }  // namespace
 
@@ -36,9 +25,27 @@ void SetDatabaseNameSource(std::function<std::string()> source) {
 
 std::string GetLogFileName() {
     std::string name = gDatabaseNameSource ? gDatabaseNameSource() : std::string();
-    if (name.empty()) name = "Error.log";
-    if (name.size() < 3) return name + ".log";
+    if (name.empty()) return "Error.log";
+    // Only the file name is changed, never the folder part: the log of "ab" in
+    // "sub/" is "sub/ab.log", not "sublog" beside the folder.
+    size_t folderEnd = name.size() - GetFileNamePart(name).size();
+    std::string_view fileName = std::string_view(name).substr(folderEnd);
+    // A name too short to lose three characters, or one that already ends in
+    // "log" and would log into the database itself, gets ".log" added instead.
+    if (fileName.size() < 3 || EqualsNoCase(fileName.substr(fileName.size() - 3), "log")) {
+        return name + ".log";
+    }
     return name.substr(0, name.size() - 3) + "log";
+}
+
+void ClearErrorLog() {
+    std::string logName = GetLogFileName();
+    std::error_code error;
+    // Only a log file is removed; whatever else has taken its name stays.
+    if (std::filesystem::symlink_status(logName, error).type() ==
+        std::filesystem::file_type::regular) {
+        std::filesystem::remove(logName, error);
+    }
 }
 
 void ReportMessage(const std::string& text) {
@@ -49,7 +56,8 @@ void ReportMessage(const std::string& text) {
         std::string why;
         // A log that cannot be written must not swallow the message itself.
         if (!AppendLogEntry(logName, text, why)) {
-            shown += "\r\n(The error log " + logName + " could not be written: " + why + ")";
+            shown += "\r\n(The error log " + EscapeControlCharacters(logName) +
+                     " could not be written: " + why + ")";
             suppress = false;
         }
     }

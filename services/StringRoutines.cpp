@@ -83,3 +83,50 @@ long long RoundHalfEven(double value) {
     if (value < -kBeyondRange) return std::numeric_limits<long long>::min();
     return static_cast<long long>(std::nearbyint(value));
 }
+
+std::string EscapeControlCharacters(std::string_view text) {
+    auto isControl = [](unsigned char c) { return c < 0x20 || c == 0x7F; };
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (unsigned char c : text) {
+        if (!isControl(c)) {
+            escaped += static_cast<char>(c);
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        escaped += "\\x";
+        escaped += kHex[c >> 4];
+        escaped += kHex[c & 0xF];
+    }
+    return escaped;
+}
+
+char16_t Windows1252ToUnicode(unsigned char byte) {
+    // 0x80..0x9F are the only bytes that differ from Latin-1.
+    static constexpr char16_t kHighControls[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+    };
+    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char16_t{byte};
+}
+
+std::string Windows1252ToUtf8(std::string_view text) {
+    std::string utf8;
+    utf8.reserve(text.size() * 2);
+    for (unsigned char byte : text) {
+        char16_t u = Windows1252ToUnicode(byte);
+        if (u < 0x80) {
+            utf8 += static_cast<char>(u);
+        } else if (u < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (u >> 6));
+            utf8 += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (u >> 12));
+            utf8 += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return utf8;
+}

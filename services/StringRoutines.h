@@ -32,3 +32,17 @@ double LeadingNumber(std::string_view text);
 // Rounds to the nearest whole number, halves to the even one. Values beyond the
 // range of long long (infinities included) give its nearest end, not-a-number 0.
 long long RoundHalfEven(double value);
+
+// The text with every control character (bytes below 32, and 127) written as
+// \xNN. Names and paths read from files pass through it before they enter a
+// message, so a name cannot split a message, forge entries of the error log or
+// send control sequences to a terminal.
+std::string EscapeControlCharacters(std::string_view text);
+
+// The character a byte of Windows-1252 text stands for. The five bytes the code
+// page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the control
+// characters of the same number, so every byte has a character and back.
+char16_t Windows1252ToUnicode(unsigned char byte);
+
+// Windows-1252 text as UTF-8.
+std::string Windows1252ToUtf8(std::string_view text);

@@ -1,9 +1,12 @@
 #include "SystemCalls.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 
 #ifdef _WIN32
 #include <io.h>
+#include <stdio.h>
 #include <stdlib.h>
 #else
 #include <fcntl.h>
@@ -106,4 +109,136 @@ FileReadResult ReadRegularFile(const std::string& path, std::string& contents, s
     contents = std::move(bytes);
     return FileReadResult::Read;
 #endif
+}
+
+bool AppendToRegularFile(const std::string& path, std::string_view bytes, std::string& why) {
+    if (path.find('\0') != std::string::npos) {
+        why = "the name holds a NUL character";
+        return false;
+    }
+#ifdef _WIN32
+    std::error_code error;
+    auto type = std::filesystem::symlink_status(path, error).type();
+    if (type != std::filesystem::file_type::not_found &&
+        type != std::filesystem::file_type::regular) {
+        why = "it is not a regular file";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (!file) {
+        why = std::strerror(errno);
+        return false;
+    }
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!written) why = std::strerror(errno);
+    if (std::fclose(file) != 0 && written) {
+        why = std::strerror(errno);
+        written = false;
+    }
+    return written;
+#else
+    // O_NOFOLLOW refuses a link in the log's place; O_NONBLOCK keeps a FIFO there
+    // from blocking the open, and the status of the open file refuses it after.
+    int fd = ::open(path.c_str(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = errno == ELOOP ? "it is a symbolic link, not a regular file" : std::strerror(errno);
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        why = "it is not a regular file";
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            why = std::strerror(n < 0 ? errno : ENOSPC);
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
+#endif
+}
+
+namespace {
+// The files to remove when a signal ends the program. The handler may only read
+// these plain arrays and call unlink: no allocation, no locks.
+constexpr int kRemovalSlots = 8;
+constexpr size_t kMaxRemovalPath = 4096;
+char gRemovalPaths[kRemovalSlots][kMaxRemovalPath];
+volatile std::sig_atomic_t gRemovalArmed[kRemovalSlots];
+
+#ifdef _WIN32
+constexpr int kTerminationSignals[] = {SIGINT, SIGTERM};
+#else
+constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
+#endif
+
+extern "C" void RemoveFilesAndEnd(int signalNumber) {
+    for (int i = 0; i < kRemovalSlots; ++i) {
+        if (!gRemovalArmed[i]) continue;
+#ifdef _WIN32
+        _unlink(gRemovalPaths[i]);
+#else
+        ::unlink(gRemovalPaths[i]);
+#endif
+    }
+    // The handler was reset to the default action on entry, so the signal raised
+    // again ends the program as it would have without us.
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+// Installs the handler for every termination signal that still has its default
+// action; an ignored signal (nohup, a background job) or another handler is left
+// alone. Asked again on every registration: a forked child may have reset them.
+void InstallRemovalHandlers() {
+    for (int signalNumber : kTerminationSignals) {
+#ifdef _WIN32
+        auto previous = std::signal(signalNumber, RemoveFilesAndEnd);
+        if (previous != SIG_DFL && previous != SIG_ERR && previous != RemoveFilesAndEnd) {
+            std::signal(signalNumber, previous);
+        }
+#else
+        struct sigaction current {};
+        if (::sigaction(signalNumber, nullptr, &current) != 0) continue;
+        if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
+        struct sigaction action {};
+        action.sa_handler = RemoveFilesAndEnd;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(signalNumber, &action, nullptr);
+#endif
+    }
+}
+}  // namespace
+
+int RemoveOnTerminationSignal(const std::string& path) {
+    if (path.size() >= kMaxRemovalPath || path.find('\0') != std::string::npos) return -1;
+    for (int slot = 0; slot < kRemovalSlots; ++slot) {
+        if (gRemovalArmed[slot]) continue;
+        std::memcpy(gRemovalPaths[slot], path.c_str(), path.size() + 1);
+        // The path is complete before the handler may read it.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        gRemovalArmed[slot] = 1;
+        InstallRemovalHandlers();
+        return slot;
+    }
+    return -1;
+}
+
+void ForgetOnTerminationSignal(int slot) {
+    if (slot < 0 || slot >= kRemovalSlots) return;
+    gRemovalArmed[slot] = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 // The few calls that differ between operating systems, kept in one file.
 
@@ -28,3 +29,17 @@ enum class FileReadResult { Read, NotARegularFile, Failed };
 // blocks the read); Failed sets why.
 FileReadResult ReadRegularFile(const std::string& path, std::string& contents, size_t maxBytes,
                                std::string& why);
+
+// Appends bytes to a file, creating it when missing. Only a regular file is
+// appended to: a symbolic link in its place is not followed, and a folder, FIFO
+// or device is refused, so a link planted where a log belongs cannot redirect
+// the log into another file. False, with why set, when nothing was appended.
+bool AppendToRegularFile(const std::string& path, std::string_view bytes, std::string& why);
+
+// Until ForgetOnTerminationSignal(slot), ending the program by Ctrl-C, SIGTERM or
+// a hang-up removes the file at path (an absolute path) before the program ends
+// as the signal would have ended it. A signal the program ignores stays ignored.
+// Returns the slot, or -1 when the path could not be kept (too long, or too many
+// files at once).
+int RemoveOnTerminationSignal(const std::string& path);
+void ForgetOnTerminationSignal(int slot);

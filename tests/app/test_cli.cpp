@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "IniFile.h"
@@ -207,5 +208,26 @@ TEST_F(CommandLineTest, ScreenshotsReportAndReturn) {
 
     EXPECT_EQ(Run("--screenshot no-such-folder/shot.png examples/parts.pdb"), 1);
     EXPECT_TRUE(Mentions("no-such-folder/shot.png")) << stderr_;
+}
+
+TEST_F(CommandLineTest, LineOneNeverReplacesAnythingButARegularFile) {
+    ASSERT_EQ(mkfifo(PathOf("examples/pipe").c_str(), 0600), 0);
+    WriteFile("examples/pipe.vlx", "pipe\r\nN\r\n0\r\nContents,0,contents.lst\r\n");
+    EXPECT_EQ(Run("examples/pipe.vlx"), 1);
+    EXPECT_NE(stderr_.find("not a regular file"), std::string::npos) << stderr_;
+    EXPECT_TRUE(fs::is_fifo(PathOf("examples/pipe")));
+
+    // "victim\0.pdb" would reach the system as "victim".
+    WriteFile("examples/nul.vlx",
+              std::string("victim\0.pdb\r\nN\r\n0\r\nContents,0,contents.lst\r\n", 44));
+    EXPECT_EQ(Run("examples/nul.vlx"), 1);
+    EXPECT_NE(stderr_.find("NUL"), std::string::npos) << stderr_;
+    EXPECT_FALSE(fs::exists(PathOf("examples/victim")));
+
+    // The .vlx file itself is not replaced by its own conversion.
+    const std::string self = "self.vlx\r\nN\r\n0\r\nContents,0,contents.lst\r\n";
+    WriteFile("examples/self.vlx", self);
+    EXPECT_EQ(Run("examples/self.vlx"), 1);
+    EXPECT_EQ(ReadFile(PathOf("examples/self.vlx")), self);
 }
 }  // namespace

@@ -371,4 +371,18 @@ TEST_F(DatabaseTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(PathOf("every.pdb")).size(), old.size() + 63);
 }
 
+TEST_F(DatabaseTest, SavingThroughALinkWritesItsTargetAndKeepsTheLink) {
+    namespace fs = std::filesystem;
+    fs::create_directory("library");
+    WriteFile(PathOf("library/every.pdb"), EveryKindDatabase().Build());
+    fs::create_symlink("library/every.pdb", "every.pdb");
+    gDatabase->SetFileName(PathOf("every.pdb"));
+    ASSERT_TRUE(gDatabase->OpenDatabase(false));
+    gDatabase->InfoPalmName = "Changed";
+    ASSERT_TRUE(gDatabase->SaveDatabase(false)) << ::testing::PrintToString(hooks->MessageTexts());
+    EXPECT_TRUE(fs::is_symlink("every.pdb"));
+    EXPECT_EQ(ReadFile(PathOf("library/every.pdb")), gDatabase->BuildDatabaseImage());
+    EXPECT_EQ(ReadFile(PathOf("library/every.pdb")).substr(0, 8), std::string("Changed\0", 8));
+    EXPECT_EQ(gDatabase->GetFileName(), PathOf("every.pdb"));
+}
 }  // namespace

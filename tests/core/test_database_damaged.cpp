@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <functional>
 
 #include "Globals.h"
@@ -5,6 +6,7 @@
 #include "TestEnvironment.h"
 #include "VellixError.h"
 #include "clsDatabase.h"
+#include "clsSettings.h"
 #include "test_database_images.h"
 
 using namespace testdb;
@@ -147,4 +149,36 @@ TEST_F(VellixTest, GapsBetweenRecordsAreRead) {
     EXPECT_EQ(gDatabase->BuildDatabaseImage(), written);
 }
 
+// A damaged database is reported with the names of its items. With logging on,
+// neither a link planted as its log nor line breaks in an item's name may carry
+// text from the file anywhere else: the log is appended only to a regular file,
+// and a name's control characters are escaped in the message.
+TEST_F(VellixTest, ADamagedDatabaseCannotRedirectOrForgeTheLog) {
+    namespace fs = std::filesystem;
+    gSettings->GetSetting("Log Errors");
+    gSettings->SetSetting("Log Errors", "1");
+    PdbImage db = EveryKindDatabase();
+    db.items[2].name = "Logo\r\n\r\nforged entry";
+    std::string image = db.Build();
+    image.replace(DataOf(image, 2) + 16, 2, BE16(0x100));  // the bitmap runs past its record
+    WriteFile(PathOf("evil.pdb"), image);
+    WriteFile(PathOf("victim.txt"), "precious\n");
+
+    // A link in the log's place is not followed.
+    fs::create_symlink(PathOf("victim.txt"), PathOf("evil.log"));
+    gDatabase->SetFileName(PathOf("evil.pdb"));
+    EXPECT_FALSE(gDatabase->OpenDatabase(false));
+    EXPECT_EQ(ReadFile(PathOf("victim.txt")), "precious\n");
+    EXPECT_TRUE(fs::is_symlink(PathOf("evil.log")));
+    ASSERT_EQ(hooks->messages.size(), 1u);
+    EXPECT_NE(hooks->messages[0].text.find("(The error log"), std::string::npos);
+
+    // In a real log, the name cannot start lines of its own.
+    fs::remove(PathOf("evil.log"));
+    EXPECT_FALSE(gDatabase->OpenDatabase(false));
+    const std::string log = ReadFile(PathOf("evil.log"));
+    EXPECT_NE(log.find("item 2 (\"Logo\\x0D\\x0A\\x0D\\x0Aforged entry\")"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("\r\nforged"), std::string::npos) << log;
+}
 }  // namespace

@@ -1,4 +1,9 @@
 #include <filesystem>
+#include <set>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "Globals.h"
 #include "ItemStore.h"
@@ -146,5 +151,114 @@ TEST_F(VlxImportTest, ImportedDatabaseSavesToExpectedBytes) {
     EXPECT_EQ(bytes.substr(102, 12), FromHex("00 01 00 02 00 00 01 00 00 01 02 00"));
     EXPECT_EQ(bytes.substr(114 + 50, 4), FromHex("00 01 00 01"));  // root: child 1
     EXPECT_EQ(bytes.substr(bytes.size() - 3), FromHex("48 69 00"));
+}
+TEST_F(VlxImportTest, TheLogStaysInTheOutputFolder) {
+    SetSetting("Log Errors", "1");
+    std::filesystem::create_directory("sub");
+    // The old rule cut the last three characters of the whole path, so an output
+    // "ab" in "sub/" logged to "sublog" beside the folder, and removed it first.
+    WriteFile("sublog", "someone else's file");
+    ASSERT_TRUE(Import("sub/ab\r\nN\r\n0\r\nRoot,0,missing.lst\r\n"));
+    EXPECT_EQ(ReadFile("sublog"), "someone else's file");
+    EXPECT_EQ(ReadFile("sub/ab.log"),
+              "missing.lst not found for Root\r\nDefault Item Created.\r\n\r\n");
+}
+
+// Line 1 names the output, which the conversion replaces. It may not name
+// anything but a regular file or a new name, nor a file the conversion is
+// made from; such a file is refused before anything is written.
+TEST_F(VlxImportTest, AnOutputThatIsNoPlainNewFileIsRefused) {
+    namespace fs = std::filesystem;
+    SetSetting("Log Errors", "1");
+    WriteFile("contents.lst", "Notes\r\n");
+    WriteFile("notes.txt", "Some notes");
+    fs::create_directory("folder");
+    fs::create_symlink("notes.txt", "alias.txt");
+    const std::string items = "Contents,0,contents.lst\r\nNotes,1,notes.txt\r\n";
+    struct Case {
+        std::string output;  // line 1
+        std::string expected;
+    };
+    std::vector<Case> cases = {
+        {"db.vlx", "line 1: the output file is this .vlx file itself"},
+        {"./db.vlx", "line 1: the output file is this .vlx file itself"},
+        {PathOf("db.vlx"), "line 1: the output file is this .vlx file itself"},
+        {"contents.lst", "line 1: the output file is the item file of line 4"},
+        {"folder/../notes.txt", "line 1: the output file is the item file of line 5"},
+        {"alias.txt", "line 1: the output file is the item file of line 5"},
+        {"folder", "line 1: Cannot write"},
+        // The name would reach the system as "victim".
+        {std::string("victim\0.pdb", 11), "line 1: the output file name holds a NUL"},
+    };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    cases.push_back({"pipe", "not a regular file"});
+#endif
+    auto listing = [] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(".")) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        hooks->messages.clear();
+        const std::string vlx = c.output + "\r\nN\r\n0\r\n" + items;
+        WriteFile("db.vlx", vlx);
+        const std::set<std::string> before = listing();
+        EXPECT_FALSE(Import(vlx));
+        ASSERT_EQ(hooks->messages.size(), 1u);
+        EXPECT_NE(hooks->messages[0].text.find(c.expected), std::string::npos)
+            << hooks->messages[0].text;
+        // Nothing was written or removed but the refusal in the log of no
+        // database: no "victim", the inputs as they were.
+        std::set<std::string> after = listing();
+        after.erase("Error.log");
+        fs::remove("Error.log");
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(ReadFile("db.vlx"), vlx);
+        EXPECT_EQ(ReadFile("contents.lst"), "Notes\r\n");
+        EXPECT_EQ(ReadFile("notes.txt"), "Some notes");
+    }
+    EXPECT_TRUE(fs::is_directory("folder"));
+    EXPECT_TRUE(fs::is_symlink("alias.txt"));
+#ifndef _WIN32
+    EXPECT_TRUE(fs::is_fifo("pipe"));
+#endif
+    // A new name, and a regular file made from other files, are written.
+    ASSERT_TRUE(Import("fresh.pdb\r\nN\r\n0\r\n" + items));
+    ASSERT_TRUE(gDatabase->SaveDatabase(false));
+    ASSERT_TRUE(Import("fresh.pdb\r\nN\r\n0\r\n" + items));
+    EXPECT_TRUE(gDatabase->SaveDatabase(false));
+}
+
+// Paths inside .vlx and .stk files are Windows-1252 text; this file system
+// keeps names in UTF-8.
+TEST_F(VlxImportTest, Windows1252PathsAreFoundAndWrittenInTheSystemsEncoding) {
+    namespace fs = std::filesystem;
+    WriteFile("R\xC3\xA9sum\xC3\xA9.txt", "My r\xE9sum\xE9");  // "Résumé.txt"
+    WriteFile("Caf\xC3\xA9.lst", "R\xE9sum\xE9\r\n");          // "Café.lst"
+    WriteFile("S\xC3\xA9rie.stk", "1\r\nSKU\r\nD\xE9tail.txt\r\nLi\xE9ns.lst\r\n");
+    WriteFile("D\xC3\xA9tail.txt", "Details");
+    WriteFile("Li\xC3\xA9ns.lst", "R\xE9sum\xE9\r\n");
+    // A name stored with the bytes as written is still found.
+    WriteFile("Na\xEFve.txt", "raw bytes");
+    ASSERT_TRUE(
+        Import("Cr\xE8me.pdb\r\nN\r\n0\r\nContents,0,Caf\xE9.lst\r\n"
+               "R\xE9sum\xE9,1,R\xE9sum\xE9.txt\r\nS\xE9rie,4,S\xE9rie.stk\r\n"
+               "Na\xEFve,1,Na\xEFve.txt\r\n"));
+    EXPECT_EQ(hooks->MessageTexts(), std::vector<std::string>{});
+    EXPECT_EQ(InfoItems[0]->GetList(), "1");
+    EXPECT_EQ(InfoItems[1]->Name, "R\xE9sum\xE9");  // names stay Windows-1252
+    EXPECT_EQ(InfoItems[1]->GetText(), "My r\xE9sum\xE9");
+    StockItemList fields;
+    InfoItems[2]->GetStockItemList(fields);
+    EXPECT_EQ(fields, (StockItemList{"1", "SKU", "Details", int16_t{1}}));
+    EXPECT_EQ(InfoItems[3]->GetText(), "raw bytes");
+    // The output is written under the name the user sees: "Crème.pdb".
+    EXPECT_EQ(gDatabase->GetFileName(), PathOf("Cr\xC3\xA8me.pdb"));
+    ASSERT_TRUE(gDatabase->SaveDatabase(false));
+    EXPECT_TRUE(fs::exists(PathOf("Cr\xC3\xA8me.pdb")));
 }
 }  // namespace

@@ -1,4 +1,9 @@
 #include <filesystem>
+#include <functional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "Globals.h"
 #include "Messages.h"
@@ -83,5 +88,82 @@ TEST_F(MessagesTest, AnUnwritableLogDoesNotSwallowTheMessage) {
     ReportMessage("Import failed.");
     ASSERT_EQ(hooks->messages.size(), 1u);
     EXPECT_EQ(hooks->messages[0].text.rfind("Import failed.\r\n(The error log Error.log", 0), 0u);
+}
+TEST_F(MessagesTest, LogNameNeverLeavesTheDatabaseFolder) {
+    const std::pair<std::string, std::string> cases[] = {
+        // The old rule cut the last three characters of the whole path: "sub/ab"
+        // logged to "sublog" beside the folder.
+        {"sub/ab", "sub/ab.log"},
+        {"/data/sub/ab", "/data/sub/ab.log"},
+        {"C:\\Data\\ab", "C:\\Data\\ab.log"},
+        {"/data/x", "/data/x.log"},
+        {"/data/abc", "/data/log"},
+        // A name ending in "log" would log into the database itself.
+        {"/data/Parts.log", "/data/Parts.log.log"},
+        {"/data/Catalog", "/data/Catalog.log"},
+        {"/data/BACKLOG", "/data/BACKLOG.log"},
+    };
+    for (const auto& [database, log] : cases) {
+        SetDatabaseNameSource([name = database] { return name; });
+        EXPECT_EQ(GetLogFileName(), log) << database;
+    }
+}
+
+TEST_F(MessagesTest, TheLogIsNeverWrittenThroughALinkOrIntoAnythingButAFile) {
+    namespace fs = std::filesystem;
+    Settings("1", "1");
+    CommandLineMode = true;
+    WriteFile("victim.txt", "precious\n");
+    fs::create_directory("sub");
+    const std::string database = PathOf("sub/evil.pdb");
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        std::string log;  // where the planted thing lies
+    };
+    const Case cases[] = {
+        {"link beside the database",
+         [&] { fs::create_symlink(PathOf("victim.txt"), PathOf("sub/evil.log")); },
+         PathOf("sub/evil.log")},
+        {"Error.log link", [&] { fs::create_symlink(PathOf("victim.txt"), "Error.log"); },
+         "Error.log"},
+        {"dangling link", [&] { fs::create_symlink(PathOf("created.txt"), "Error.log"); },
+         "Error.log"},
+        {"folder", [&] { fs::create_directory("Error.log"); }, "Error.log"},
+#ifndef _WIN32
+        // Nobody reads the FIFO: an open that waited for a reader would hang here.
+        {"FIFO", [&] { ASSERT_EQ(mkfifo("Error.log", 0600), 0); }, "Error.log"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hooks->messages.clear();
+        c.plant();
+        fs::file_type planted = fs::symlink_status(c.log).type();
+        bool named = c.log != "Error.log";
+        SetDatabaseNameSource([&] { return named ? database : std::string(); });
+        ReportMessage("Bad item \"x\"");
+        EXPECT_EQ(ReadFile(PathOf("victim.txt")), "precious\n");
+        EXPECT_FALSE(fs::exists(PathOf("created.txt")));
+        EXPECT_EQ(fs::symlink_status(c.log).type(), planted);
+        // The message is not lost: it is shown, with why the log was not written.
+        ASSERT_EQ(hooks->messages.size(), 1u);
+        EXPECT_EQ(hooks->messages[0].text.rfind("Bad item \"x\"\r\n(The error log ", 0), 0u);
+        fs::remove(c.log);
+    }
+}
+
+TEST_F(MessagesTest, ClearingTheLogRemovesOnlyALogFile) {
+    namespace fs = std::filesystem;
+    SetDatabaseNameSource([] { return std::string("Parts.pdb"); });
+    WriteFile("Parts.log", "old entries");
+    ClearErrorLog();
+    EXPECT_FALSE(fs::exists("Parts.log"));
+
+    WriteFile("victim.txt", "precious");
+    fs::create_symlink("victim.txt", "Parts.log");
+    ClearErrorLog();
+    EXPECT_TRUE(fs::is_symlink("Parts.log"));
+    EXPECT_EQ(ReadFile("victim.txt"), "precious");
 }
 }  // namespace

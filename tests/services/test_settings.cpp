@@ -116,4 +116,19 @@ TEST_F(SettingsTest, AnUnusableFileGivesDefaultsAndNeverCrashes) {
     EXPECT_EQ(gSettings->Save(), 1);
     EXPECT_TRUE(std::filesystem::is_directory(SettingsPath()));
 }
+// Dotfile setups keep the settings file elsewhere and link it into place.
+TEST_F(SettingsTest, ALinkedSettingsFileIsWrittenWhereItLives) {
+    namespace fs = std::filesystem;
+    fs::create_directories("dotfiles");
+    fs::create_directories(fs::path(SettingsPath()).parent_path());
+    WriteFile("dotfiles/brackwell.ini", "; mine\n[Vellix Editor Settings]\nnFont=2\n");
+    fs::create_symlink(PathOf("dotfiles/brackwell.ini"), SettingsPath());
+
+    EXPECT_EQ(gSettings->GetSetting("nFont"), "2");
+    gSettings->SetSetting("nFont", "3");
+    gSettings->Save();
+    EXPECT_TRUE(fs::is_symlink(SettingsPath()));
+    EXPECT_EQ(ReadFile(PathOf("dotfiles/brackwell.ini")),
+              "; mine\n[Vellix Editor Settings]\nnFont=3\n");
+}
 }  // namespace

@@ -71,4 +71,34 @@ TEST(StringRoutines, CaseFolding) {
     EXPECT_FALSE(EqualsNoCase("Log Errors", "Log Error"));
     EXPECT_EQ(ToUpperAscii("a\xe9z"), "A\xe9Z");  // only ASCII letters change
 }
+TEST(StringRoutines, EscapeControlCharacters) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        // Line ends in a name cannot start a line of their own in a message or log.
+        {"Logo\r\n\r\nforged entry", "Logo\\x0D\\x0A\\x0D\\x0Aforged entry"},
+        {"a\tb\x1b[2Jc\x7f", "a\\x09b\\x1B[2Jc\\x7F"},
+        {"nul\0end"s, "nul\\x00end"},
+        // Printable text, backslashes of paths and Windows-1252 letters stay as they are.
+        {"C:\\Data\\R\xE9sum\xE9 \x80 ~", "C:\\Data\\R\xE9sum\xE9 \x80 ~"},
+        {"", ""},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(EscapeControlCharacters(input), expected) << input;
+    }
+}
+
+TEST(StringRoutines, Windows1252ToUtf8) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain.txt", "plain.txt"},
+        {"R\xE9sum\xE9.txt", "R\xC3\xA9sum\xC3\xA9.txt"},      // Latin-1 range
+        {"\x80 \x8A \x9F", "\xE2\x82\xAC \xC5\xA0 \xC5\xB8"},  // euro, S caron, Y diaeresis
+        {"\x81\x8D\xA0\xFF",
+         "\xC2\x81\xC2\x8D\xC2\xA0\xC3\xBF"},      // undefined bytes keep their number
+        {"\x96\x97", "\xE2\x80\x93\xE2\x80\x94"},  // dashes
+    };
+    for (const auto& [input, expected] : cases) EXPECT_EQ(Windows1252ToUtf8(input), expected);
+    EXPECT_EQ(Windows1252ToUnicode(0x80), u'\u20AC');
+    EXPECT_EQ(Windows1252ToUnicode(0x41), u'A');
+    EXPECT_EQ(Windows1252ToUnicode(0xE9), u'\u00E9');
+}
 }  // namespace

@@ -33,6 +33,7 @@ void VellixTest::TearDown() {
     hooks = nullptr;
     ResetAllGlobalsForTests();
     AtomicFileWriter::FailAfterBytesForTests(-1);
+    AtomicFileWriter::RaiseSignalAfterBytesForTests(0, -1);
     fs::current_path(previousFolder_);
     std::error_code ignored;
     fs::remove_all(dir_, ignored);

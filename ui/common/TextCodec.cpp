@@ -4,15 +4,9 @@
 #include <array>
 #include <cstdio>
 
-namespace {
+#include "StringRoutines.h"
 
-// 0x80..0x9F are the only bytes that differ from Latin-1.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
-};
+namespace {
 
 constexpr char16_t kCarriageReturnSymbol = 0x240D;
 constexpr char16_t kLineFeedSymbol = 0x240A;
@@ -26,8 +20,7 @@ struct CodeTable {
     CodeTable() {
         fromUnicode.fill(-1);
         for (int b = 0; b < 256; ++b) {
-            char16_t u =
-                (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : static_cast<char16_t>(b);
+            char16_t u = Windows1252ToUnicode(static_cast<unsigned char>(b));
             toUnicode[b] = u;
             fromUnicode[u] = static_cast<int16_t>(b);
         }
