@@ -199,6 +199,29 @@ class DialogsTest : public QObject {
         QVERIFY(ItemKindIcon(-1).isNull());
     }
 
+    // A modal window whose owner goes while it is open (the main window closed
+    // under it) is gone with the owner, and nothing deletes it a second time.
+    void ModalWindowsGoWithTheirOwner_data() {
+        QTest::addColumn<bool>("about");
+        QTest::newRow("about box") << true;
+        QTest::newRow("target application dialog") << false;
+    }
+    void ModalWindowsGoWithTheirOwner() {
+        QFETCH(bool, about);
+        auto* owner = new QWidget;
+        owner->show();
+        QPointer<QWidget> watch(owner);
+        QTimer::singleShot(0, [owner] { delete owner; });
+        gDialogResult.number = 0;
+        if (about) {
+            frmSplash::ShowAbout(owner);
+        } else {
+            frmDBType::ShowModal(owner);
+        }
+        QVERIFY(watch.isNull());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
   private:
     std::vector<std::string> messages;
 };
