@@ -19,9 +19,6 @@ if [ "${1:-}" = "--sanitize" ]; then
     -DVELLIX_SANITIZE=ON -DVELLIX_GUI=ON -DVELLIX_WERROR="$werror"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  # Qt and the libraries below it are not instrumented; what they keep until the
-  # process ends is theirs to free.
-  export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 else
   dir="$root/build/test"
   "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLIX_WERROR="$werror"
