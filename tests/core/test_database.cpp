@@ -80,6 +80,7 @@ TEST_F(DatabaseTest, NewDatabaseAsksForTheTargetApplication) {
     const std::string oldName = gDatabase->GetFileName();
     gDatabase->SetDirty(true);
     gDatabase->TargetApp = -1;
+    hooks->targetAppAnswers.push_back(ScriptedPlatformHooks::kCancelTargetApp);
     EXPECT_FALSE(gDatabase->AddNewDatabase());
     EXPECT_EQ(hooks->targetAppRequests.size(), 2u);
     EXPECT_EQ(GetItemCount(), 7);
@@ -287,6 +288,7 @@ TEST_F(DatabaseTest, AMissingFileKeepsTheOpenDatabase) {
 
     // Without a name the user is asked; a cancelled dialog says nothing.
     gDatabase->SetFileName("");
+    hooks->openAnswers.push_back("");
     EXPECT_FALSE(gDatabase->OpenDatabase(false));
     ASSERT_EQ(hooks->openRequests.size(), 1u);
     EXPECT_EQ(hooks->openRequests[0].title, "Select a Palm Database:");
@@ -298,7 +300,9 @@ TEST_F(DatabaseTest, AMissingFileKeepsTheOpenDatabase) {
     for (MessageAnswer answer : {MessageAnswer::OK, MessageAnswer::Cancel}) {
         hooks->openAnswers.push_back("nowhere.pdb");
         hooks->messageAnswers.push_back(answer);
+        const size_t before = hooks->messages.size();
         EXPECT_FALSE(gDatabase->OpenDatabase(false));
+        ASSERT_EQ(hooks->messages.size(), before + 1);
         EXPECT_EQ(hooks->messages.back().text,
                   "nowhere.pdb not found.  Please try a different file.");
         EXPECT_EQ(hooks->messages.back().title, "Vellix Tools");
@@ -306,7 +310,6 @@ TEST_F(DatabaseTest, AMissingFileKeepsTheOpenDatabase) {
     }
     EXPECT_EQ(gDatabase->GetFileName(), "");
     EXPECT_EQ(gDatabase->BuildDatabaseImage(), before);
-    EXPECT_EQ(hooks->unexpectedPrompts, 1);  // the cancelled dialog above
 
     // A chosen file that exists is opened and its full name kept.
     hooks->openAnswers.push_back("every.pdb");

@@ -184,9 +184,11 @@ TEST_F(ImportItemsTest, LargeTablesTakeTheLongLayoutOrAreRefused) {
     WriteFile("square.tbl", square);
     path = "square.tbl";
     clsVellixItem refused;
+    hooks->messages.clear();
     EXPECT_FALSE(refused.ImportTableItem(path, false));
-    EXPECT_EQ(hooks->MessageTexts().back(),
-              "Total Rows * Total Columns is greater than 64000.\rThis table is to large.");
+    EXPECT_EQ(hooks->MessageTexts(),
+              std::vector<std::string>{
+                  "Total Rows * Total Columns is greater than 64000.\rThis table is to large."});
 }
 
 TEST_F(ImportItemsTest, StockFiles) {
@@ -225,10 +227,12 @@ TEST_F(ImportItemsTest, StockFiles) {
     EXPECT_EQ(fields, (StockItemList{"B", "", ""}));
     WriteFile(path, "B\r\nS\r\n\r\n\r\nLabel\r\n");
     clsVellixItem lone;
+    hooks->messages.clear();
     ASSERT_TRUE(lone.ImportStockItem(path, none));
     lone.GetStockItemList(fields);
     EXPECT_EQ(fields, (StockItemList{"B", "S", "", "Label", 0.0f}));
-    EXPECT_NE(hooks->MessageTexts().back().find("has no value line"), std::string::npos);
+    ASSERT_EQ(hooks->messages.size(), 1u);
+    EXPECT_NE(hooks->messages[0].text.find("has no value line"), std::string::npos);
 
     // Values beyond the range of a single-precision number keep the largest one.
     WriteFile(path, "B\r\nS\r\n\r\n\r\nBig\r\n1e300\r\nHuge\r\n1e400\r\nLow\r\n-1e300\r\n");
@@ -289,10 +293,12 @@ TEST_F(ImportItemsTest, BitmapImporter) {
     clsVellixItem item;
     std::string path = "missing.bmp";
     EXPECT_FALSE(item.ImportBitmapItem(path));
-    EXPECT_EQ(hooks->MessageTexts().back(),
-              "missing.bmp not found.\r\nImport Aborted: Default bitmap created.");
+    EXPECT_EQ(hooks->MessageTexts(),
+              std::vector<std::string>{
+                  "missing.bmp not found.\r\nImport Aborted: Default bitmap created."});
 
     path.clear();  // asks, and a cancelled dialog leaves the item alone
+    hooks->openAnswers.push_back("");
     EXPECT_FALSE(item.ImportBitmapItem(path));
     ASSERT_EQ(hooks->openRequests.size(), 1u);
     EXPECT_EQ(hooks->openRequests[0].title, "Select a Windows bitmap file:");
@@ -313,6 +319,7 @@ TEST_F(ImportItemsTest, EmptyPathsAskWithTheirFilter) {
     ItemNameResolver none;
     for (const auto& [kind, filter] : kinds) {
         hooks->openRequests.clear();
+        hooks->openAnswers.push_back("");  // cancelled
         clsVellixItem item;
         EXPECT_FALSE(item.ImportInfoItem("", none, kind, "Asked", false));
         ASSERT_EQ(hooks->openRequests.size(), 1u);

@@ -117,14 +117,17 @@ TEST_F(VlxImportTest, RefusedFilesChangeNothing) {
 
 TEST_F(VlxImportTest, TargetRowMinusOneAsksOrTakesTheFirstRow) {
     hooks->targetAppAnswers = {{3, "Chosen"}};
+    hooks->openAnswers = {""};  // the root names no file: its file is asked for, and not given
     ASSERT_TRUE(Import("o.pdb\r\nN\r\n-1\r\nRoot,0,\r\n"));
     EXPECT_EQ(gDatabase->TargetApp, 3);  // the choice stands
     EXPECT_EQ(hooks->targetAppRequests.size(), 1u);
+    EXPECT_EQ(hooks->openRequests.size(), 1u);
 
     CommandLineMode = true;  // nobody to ask
     ASSERT_TRUE(Import("o.pdb\r\nN\r\n-1\r\nRoot,0,\r\n"));
     EXPECT_EQ(gDatabase->TargetApp, 0);
     EXPECT_EQ(hooks->targetAppRequests.size(), 1u);
+    EXPECT_EQ(hooks->openRequests.size(), 1u);
 }
 
 TEST_F(VlxImportTest, LoggingStartsAFreshLogBesideTheNewDatabase) {

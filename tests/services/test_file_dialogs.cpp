@@ -22,9 +22,7 @@ TEST_F(FileDialogsTest, FilterSetsInTheSystemFormat) {
 }
 
 TEST_F(FileDialogsTest, CommandLineModeNeverAsks) {
-    CommandLineMode = true;
-    hooks->openAnswers = {PathOf("x.pdb")};
-    hooks->saveAnswers = {PathOf("x.pdb")};
+    CommandLineMode = true;  // a dialog now would meet an empty script and fail the test
     EXPECT_EQ(OpenFileDialog("Select a Palm Database:", "", "", 0, 1), "");
     EXPECT_EQ(SaveFileDialog("Select Windows Filename for Palm Database:", "", "", 0), "");
     EXPECT_EQ(PromptForTextFile(3), "");
@@ -56,6 +54,7 @@ TEST_F(FileDialogsTest, PromptForTextFileRejectsAMissingFile) {
     WriteFile("items.tbl", "a|b\n");
     hooks->openAnswers = {PathOf("items.tbl"), PathOf("missing.tbl"), ""};
     EXPECT_EQ(PromptForTextFile(3), PathOf("items.tbl"));
+    ASSERT_EQ(hooks->openRequests.size(), 1u);
     EXPECT_EQ(hooks->openRequests[0].title, "Open Text File:");
     EXPECT_EQ(hooks->openRequests[0].filterSet, 1);
     EXPECT_EQ(hooks->openRequests[0].filterIndex, 3);

@@ -1,19 +1,50 @@
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 
 #include "QtPlatformHooks.h"
+#include "ScriptedPlatformHooks.h"
 
 namespace {
+// How long a test waits for a dialog it expects before it gives up.
+constexpr int kDialogWaitMs = 5000;
+
+// While it lives, acts on the modal dialog of type Dialog as soon as one is open.
+// The dialog's own event loop would wait for ever for a press that never comes, so
+// should no such dialog open in time, a modal dialog of another kind is rejected
+// instead and the test fails.
+template <typename Dialog>
+class WhenShown {
+  public:
+    explicit WhenShown(std::function<void(Dialog*)> act) : deadline_(kDialogWaitMs) {
+        QObject::connect(&poll_, &QTimer::timeout, [this, act = std::move(act)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<Dialog*>(modal)) {
+                poll_.stop();
+                act(dialog);
+            } else if (deadline_.hasExpired()) {
+                poll_.stop();
+                if (auto* other = qobject_cast<QDialog*>(modal)) other->reject();
+                QTest::qFail("the expected dialog did not open", __FILE__, __LINE__);
+            }
+        });
+        poll_.start(10);
+    }
+
+  private:
+    QTimer poll_;
+    QDeadlineTimer deadline_;
+};
+
 // Presses a button of the message box that is about to open.
-void PressWhenShown(QMessageBox::StandardButton button, QString* seenText, QString* seenTitle,
-                    bool* hadIcon) {
-    QTimer::singleShot(0, [=] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
+WhenShown<QMessageBox> PressWhenShown(QMessageBox::StandardButton button, QString* seenText,
+                                      QString* seenTitle, bool* hadIcon) {
+    return WhenShown<QMessageBox>([=](QMessageBox* box) {
         *seenText = box->text();
         *seenTitle = box->windowTitle();
         *hadIcon = box->icon() != QMessageBox::NoIcon;
@@ -45,7 +76,8 @@ class PlatformHooksTest : public QObject {
         QtPlatformHooks hooks;
         QString text, title;
         bool icon = true;
-        PressWhenShown(QMessageBox::StandardButton(press), &text, &title, &icon);
+        const auto pressing =
+            PressWhenShown(QMessageBox::StandardButton(press), &text, &title, &icon);
         const MessageAnswer got = hooks.ShowMessage("Save changes?\r\nParts \x80", "Vellix Editor",
                                                     static_cast<MessageButtons>(buttons));
         QCOMPARE(int(got), answer);
@@ -70,9 +102,7 @@ class PlatformHooksTest : public QObject {
     void OpenDialogSelectsTheAskedFilterAndCancelsToEmpty() {
         QtPlatformHooks hooks;
         QString title, filter;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
+        const WhenShown<QFileDialog> cancelling([&](QFileDialog* dialog) {
             title = dialog->windowTitle();
             filter = dialog->selectedNameFilter();
             dialog->reject();
@@ -81,6 +111,24 @@ class PlatformHooksTest : public QObject {
         QCOMPARE(hooks.AskOpenFileName(request), std::string());
         QCOMPARE(title, QString("Open Text File:"));
         QCOMPARE(filter, QString("Table Import Files (*.tbl)"));
+    }
+
+    // The scripted hooks report through Qt Test in these programs, so a Qt test
+    // whose script does not match its prompts fails. Each expected failure must be
+    // met where the hooks end: were it not, the check after it would meet it and
+    // count as an unexpected pass.
+    void ScriptFaultsFailTheQtTest() {
+        auto scripted = std::make_unique<ScriptedPlatformHooks>();
+        QCOMPARE(scripted->AskOpenFileName({}), std::string());
+        QEXPECT_FAIL("", "the open dialog found no answer queued", Continue);
+        scripted.reset();
+        QVERIFY(!QTest::currentTestFailed());
+
+        scripted = std::make_unique<ScriptedPlatformHooks>();
+        scripted->saveAnswers.push_back("unused.pdb");
+        QEXPECT_FAIL("", "the save dialog answer was never used", Continue);
+        scripted.reset();
+        QVERIFY(!QTest::currentTestFailed());
     }
 
     void ProgressGoesToTheWindowWhileItLives() {
