@@ -101,6 +101,7 @@ class FrmMainTest : public QObject, MainWindowHarness {
         Control<QLineEdit>("txtVellixName")->setText("Changed");
         hooks->messageAnswers = {MessageAnswer::Cancel};
         window->mnuNew_Click();
+        QCOMPARE(hooks->messages.size(), size_t{1});
         QCOMPARE(hooks->messages.back().text,
                  std::string("Do you want to save your changes to\rUntitled.pdb?"));
         QCOMPARE(hooks->messages.back().title, std::string("Vellix Editor"));
@@ -133,6 +134,7 @@ class FrmMainTest : public QObject, MainWindowHarness {
 
         Control<QLineEdit>("txtVellixName")->setText("   ");
         window->mnuSave_Click();
+        QCOMPARE(hooks->messages.size(), size_t{1});
         QCOMPARE(hooks->messages.back().text, std::string("No Name specified for this database."));
     }
 
@@ -154,6 +156,7 @@ class FrmMainTest : public QObject, MainWindowHarness {
 
         std::filesystem::remove(Path("b.pdb"));
         second->trigger();  // gone: reported, dropped from the list, a.pdb stays open
+        QCOMPARE(hooks->messages.size(), size_t{1});
         QCOMPARE(hooks->messages.back().text, "File : " + Path("b.pdb") + " not found.");
         QVERIFY(!second->isVisible());
         QCOMPARE(QString::fromStdString(gDatabase->GetFileName()),
