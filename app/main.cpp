@@ -193,7 +193,7 @@ int SaveScreenshot(int argc, char** argv) {
         return UsageError(database + " has no item " + itemText + " (its items are 0 to " +
                           std::to_string(count - 1) + ")");
     }
-    QApplication application(argc, argv);
+    VellixApplication application(argc, argv);
     frmMain window;
     window.Form_Load();
     window.show();
