@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <utility>
 
 #include "CommandGuard.h"
 #include "FileDialogs.h"
@@ -166,22 +167,19 @@ template <typename Operation>
 bool frmMain::RunFileOperation(Operation operation) {
     ShowProgressInPlaceOfStatus(true);
     fileOperationBusy = true;
-    bool done = false;
-    try {
-        done = operation();
-    } catch (...) {
-        fileOperationBusy = false;
-        ShowProgressInPlaceOfStatus(false);
-        throw;
-    }
-    fileOperationBusy = false;
-    ShowProgressInPlaceOfStatus(false);
-    // A close asked for while the file was busy runs now, with its save question.
-    if (closeRequested) {
-        closeRequested = false;
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
-    return done;
+    // However the operation ends, the window comes back, and a close asked for
+    // while the file was busy runs then, with its save question.
+    struct End {
+        frmMain& window;
+        ~End() {
+            window.fileOperationBusy = false;
+            window.ShowProgressInPlaceOfStatus(false);
+            if (std::exchange(window.closeRequested, false)) {
+                QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
+            }
+        }
+    } end{*this};
+    return operation();
 }
 
 bool frmMain::OpenDatabase() {
