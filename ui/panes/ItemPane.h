@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+#include <cstdint>
+
+// The place and size a pane is given, from the main window's layout (twips).
+struct PaneLayout {
+    int32_t formWidth = 9600;   // the window's outer width, as the layout counts it
+    int32_t formHeight = 6750;  // the window's outer height
+    bool realisticSize = false;
+    int32_t buttonTop = 5000;  // top of the Back and Contents buttons
+};
+
+// One pane of the current item: the widget that shows an item of one kind and
+// stores the user's edits back. The main window keeps one pane per kind at the
+// same place and shows the one of the current item's kind.
+//
+// Panes read and change the item array (InfoItems) by index; they never reach
+// into the main window. What the window must know, they say with a signal.
+class ItemPane : public QWidget {
+    Q_OBJECT
+  public:
+    using QWidget::QWidget;
+
+    // Fills the pane from item `index` and returns the status-bar caption
+    // ("Table Item"). Showing never changes the item.
+    virtual QString ShowItem(int32_t index) = 0;
+    // Stores what the controls hold into item `index`. A refusal throws before
+    // anything changes. True when the item changed.
+    virtual bool StoreItem(int32_t /*index*/) { return false; }
+    // True when StoreItem would change item `index` now.
+    virtual bool Differs(int32_t /*index*/) const { return false; }
+    // The selected font sample (0..4) and its font, for the item's contents.
+    virtual void ApplyItemFont(const QFont& font, int16_t fontIndex) = 0;
+    // Places and sizes the pane (and its children) for the window's layout.
+    virtual void LayoutPane(const PaneLayout& layout) = 0;
+
+  signals:
+    // The user changed a control whose content is stored later (StoreItem);
+    // the window checks whether the database now counts as changed.
+    void edited();
+    // The pane wrote a change into the item at once (a table cell, a stock pair,
+    // a loaded picture): the database is changed, the sizes may differ.
+    void itemChanged();
+    // The user asked to go to another item (index into InfoItems).
+    void goToItem(int32_t index);
+};
