@@ -4,15 +4,16 @@
 #include <array>
 #include <cstdint>
 
+#include "ItemPane.h"
 #include "clsRecentFile.h"
 
 class QAction;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class ListPane;
 class QMenu;
-class QPlainTextEdit;
 class QProgressBar;
+class TextPane;
 class QPushButton;
 class QWidget;
 class SpreadGrid;
@@ -62,7 +63,7 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     // ------------------------------------------------------
     void ResizeMe();
     void HighlightFontLabel(int16_t index);
-    void ApplyItemFont(QWidget* control, int16_t index);
+    void ApplyItemFont(ItemPane* pane, int16_t index);
 
     // RecentFileMenu
     void SetRecentFileEntry(int index, const std::string& caption, bool visible) override;
@@ -91,10 +92,10 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     void cmdBack_Click();
     void cmdContents_Click();
     void grdVellixItems_LeaveRow(int row, int newRow);
-    void lstListItems_Click();
     void cmdEditHelpList_Click();
     void txtItemName_Change();
-    void txtTextItem_Change();
+    // The live size figures while the text pane is typed in; length as in the item.
+    void txtTextItem_Change(int32_t length);
     // The header boxes mark the database changed as soon as they differ from it.
     void txtVellixName_Change();
     void txtInternalInfoName_Change();
@@ -126,8 +127,12 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     int16_t GetItemKind(int32_t index);
     QString ShowListItem();
     QString ShowTextItem();
-    void SizeListPane();
-    void SizeTextPane();
+    // The pane of a kind (nullptr for a kind without one), and where panes go.
+    ItemPane* PaneOfKind(int16_t kind) const;
+    PaneLayout CurrentPaneLayout() const;
+    void ConnectPane(ItemPane* pane);
+    // A pane wrote into the current item at once: the database is changed.
+    void PaneItemChanged();
     bool RealisticSize() const;
     // True unless the orphan warning (which lands with the orphan search) stops
     // the save.
@@ -168,17 +173,15 @@ class frmMain : public QMainWindow, public RecentFileMenu {
 
     // Current item (right side)
     QLineEdit* txtItemName = nullptr;
-    QListWidget* lstListItems = nullptr;
-    QPushButton* cmdEditHelpList = nullptr;
-    QPlainTextEdit* txtTextItem = nullptr;
+    // One pane per item kind, at the same place; the current item's is shown.
+    ListPane* listPane = nullptr;
+    TextPane* textPane = nullptr;
+    std::array<ItemPane*, 5> panes{};
 
     // Status bar panels 1..4 and the progress bar that takes its place.
     std::array<QLabel*, 4> statusPanel{};
     QProgressBar* prgOne = nullptr;
 
-    // The user has changed the text pane since it was filled: only then is its
-    // text stored, so showing a text never rewrites it.
-    bool textPaneEdited = false;
     // A file is being read or written; a close asked for meanwhile waits for it.
     bool fileOperationBusy = false;
     bool closeRequested = false;

@@ -8,18 +8,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 
 #include "CommandGuard.h"
 #include "ItemStore.h"
+#include "ListPane.h"
 #include "SpreadGrid.h"
 #include "StringRoutines.h"
 #include "TextBoxes.h"
+#include "TextPane.h"
 #include "Twips.h"
 #include "clsDatabase.h"
 #include "clsSettings.h"
@@ -135,16 +135,15 @@ void frmMain::CreateControls() {
     nameFont.setFamilies({"Tahoma", "DejaVu Sans", "Sans Serif"});
     nameFont.setPointSizeF(9.75);
     txtItemName->setFont(nameFont);
-    lstListItems = new QListWidget(central);
-    lstListItems->setObjectName("lstListItems");
-    cmdEditHelpList = button("cmdEditHelpList", "Edit &List...");
-    cmdEditHelpList->setEnabled(false);  // the list maker is not part of this build yet
-    txtTextItem = new PlainTextBox(central);
-    txtTextItem->setObjectName("txtTextItem");
-    txtTextItem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lstListItems->hide();
-    cmdEditHelpList->hide();
-    txtTextItem->hide();
+    listPane = new ListPane(central);
+    textPane = new TextPane(central);
+    panes[kKindList] = listPane;
+    panes[kKindText] = textPane;
+    for (ItemPane* pane : panes) {
+        if (!pane) continue;
+        pane->hide();
+        ConnectPane(pane);
+    }
     cmdBack->hide();
 
     // The designed places; ResizeMe adjusts what depends on the window's size.
@@ -164,24 +163,34 @@ void frmMain::CreateControls() {
         Place(lblFont[i], 3720, kFontSamples[i].top, 855, kFontSamples[i].height);
     }
     Place(txtItemName, 4800, 440, 4050, 360);
-    Place(lstListItems, 4800, 850, 2010, 1845);
-    Place(cmdEditHelpList, 4800, 3480, 1095, 375);
-    Place(txtTextItem, 4800, 850, 3450, 2715);
     lblMainDetailBack->lower();
     lblMainListBack->lower();
 
     GuardedConnect(cmdChangeApp, &QPushButton::clicked, this, &frmMain::cmdChangeApp_Click);
     GuardedConnect(cmdBack, &QPushButton::clicked, this, &frmMain::cmdBack_Click);
     GuardedConnect(cmdContents, &QPushButton::clicked, this, &frmMain::cmdContents_Click);
-    GuardedConnect(cmdEditHelpList, &QPushButton::clicked, this, &frmMain::cmdEditHelpList_Click);
+    GuardedConnect(listPane, &ListPane::editListRequested, this, &frmMain::cmdEditHelpList_Click);
+    GuardedConnect(textPane, &TextPane::textLengthChanged, this, &frmMain::txtTextItem_Change);
     GuardedConnect(grdVellixItems, &SpreadGrid::LeaveRow, this, &frmMain::grdVellixItems_LeaveRow);
-    GuardedConnect(lstListItems, &QListWidget::itemSelectionChanged, this,
-                   &frmMain::lstListItems_Click);
     GuardedConnect(txtItemName, &QLineEdit::textChanged, this, &frmMain::txtItemName_Change);
     GuardedConnect(txtVellixName, &QLineEdit::textChanged, this, &frmMain::txtVellixName_Change);
     GuardedConnect(txtInternalInfoName, &QLineEdit::textChanged, this,
                    &frmMain::txtInternalInfoName_Change);
-    GuardedConnect(txtTextItem, &QPlainTextEdit::textChanged, this, &frmMain::txtTextItem_Change);
+}
+
+void frmMain::ConnectPane(ItemPane* pane) {
+    GuardedConnect(pane, &ItemPane::edited, this, &frmMain::MarkChangedIfPaneDiffers);
+    GuardedConnect(pane, &ItemPane::itemChanged, this, &frmMain::PaneItemChanged);
+    connect(pane, &ItemPane::goToItem, this, [this](int32_t index) {
+        RunCommand([this, index] {
+            int32_t row = index + 1;
+            GoToItemRow(row);
+        });
+    });
+}
+
+PaneLayout frmMain::CurrentPaneLayout() const {
+    return {nFormWidth, nFormHeight, RealisticSize(), PixelsToTwips(cmdBack->y())};
 }
 
 bool frmMain::RealisticSize() const {
@@ -215,23 +224,6 @@ void frmMain::ResizeMe() {
     if (gDatabase->nCurrentItem >= 0) ChangeCurrentItem(gDatabase->nCurrentItem + 1);
 }
 
-void frmMain::SizeListPane() {
-    if (RealisticSize()) {
-        lstListItems->resize(Px(2550), Px(1825));
-    } else {
-        lstListItems->resize(Px(nFormWidth - 4975), Px(nFormHeight - 2610));
-    }
-    cmdEditHelpList->move(cmdEditHelpList->x(), cmdBack->y() - Px(360) - cmdEditHelpList->height());
-}
-
-void frmMain::SizeTextPane() {
-    if (RealisticSize()) {
-        txtTextItem->resize(Px(2550), Px(1860));
-    } else {
-        txtTextItem->resize(Px(nFormWidth - 4975), Px(nFormHeight - 2345));
-    }
-}
-
 void frmMain::HighlightFontLabel(int16_t index) {
     for (int i = 0; i < 5; ++i) {
         QPalette palette = lblFont[i]->palette();
@@ -242,9 +234,9 @@ void frmMain::HighlightFontLabel(int16_t index) {
     }
 }
 
-void frmMain::ApplyItemFont(QWidget* control, int16_t index) {
+void frmMain::ApplyItemFont(ItemPane* pane, int16_t index) {
     if (index < 0 || index > 4) index = 0;
-    control->setFont(SampleFont(index));
+    pane->ApplyItemFont(SampleFont(index), index);
 }
 
 void frmMain::lblFont_Click(int index) {

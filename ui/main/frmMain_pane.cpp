@@ -3,52 +3,25 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 
 #include "ComRoutines.h"
 #include "CommandGuard.h"
 #include "ItemStore.h"
+#include "ListPane.h"
 #include "Messages.h"
 #include "SpreadGrid.h"
 #include "TextCodec.h"
+#include "TextPane.h"
 #include "clsDatabase.h"
 #include "clsSettings.h"
 #include "frmMain.h"
 
 namespace {
-// Item data of a list entry: the child's item index.
-constexpr int kItemIndexRole = Qt::UserRole;
-
 std::string TrimTrailingSpaces(std::string text) {
     size_t end = text.find_last_not_of(' ');
     text.resize(end == std::string::npos ? 0 : end + 1);
     return text;
-}
-
-// The box's text exactly as the user sees it: toPlainText would turn no-break
-// spaces into plain ones.
-QString RawBoxText(const QPlainTextEdit* box) {
-    return box->document()->toRawText();
-}
-
-// Lines are broken at word boundaries, except in a text with a run of characters
-// too long to hold one: finding a boundary in such a run takes time that grows
-// with the square of its length (300,000 characters took seconds to show), so
-// those texts break where a line reaches the edge.
-QTextOption::WrapMode WrapModeFor(const std::string& text) {
-    constexpr size_t kLongestWord = 2000;
-    size_t run = 0;
-    for (char c : text) {
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '-') {
-            run = 0;
-        } else if (++run > kLongestWord) {
-            return QTextOption::WrapAnywhere;
-        }
-    }
-    return QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
 // What cannot be stored is said, with the item, and the rest is kept.
@@ -104,9 +77,9 @@ void frmMain::ChangeCurrentItem(int32_t row) {
         txtItemName->setText("Contents");
         txtItemName->setEnabled(false);
     }
-    lstListItems->hide();
-    cmdEditHelpList->hide();
-    txtTextItem->hide();
+    for (ItemPane* pane : panes) {
+        if (pane) pane->hide();
+    }
     HandleBackColor(kind);
     QString caption;
     switch (kind) {
@@ -148,9 +121,8 @@ bool frmMain::ItemPaneDiffers() {
     const clsVellixItem& item = *InfoItems[current];
     std::string stored = item.Name;
     if (TrimSpaces(ToAnsi(txtItemName->text())) != TrimSpaces(TrimNulString(stored))) return true;
-    return GetItemKind(current) == kKindText && textPaneEdited &&
-           TrimTrailingSpaces(ItemTextFromBox(RawBoxText(txtTextItem))) !=
-               TrimTrailingSpaces(item.GetText());
+    const ItemPane* pane = PaneOfKind(GetItemKind(current));
+    return pane && pane->Differs(current);
 }
 
 void frmMain::MarkChangedIfPaneDiffers() {
@@ -181,18 +153,15 @@ void frmMain::SaveItemChanges() {
     int32_t current = gDatabase->nCurrentItem;
     if (current <= 0 || current >= GetItemCount()) return;
     clsVellixItem& item = *InfoItems[current];
-    int16_t kind = GetItemKind(current);
     QStringList unstorable;
     std::string name = TrimSpaces(ToAnsi(txtItemName->text(), &unstorable));
-    // A text the user has not touched is left alone: showing it is not an edit.
-    if (kind == kKindText && textPaneEdited) {
-        std::string text =
-            TrimTrailingSpaces(ItemTextFromBox(RawBoxText(txtTextItem), &unstorable));
-        if (text != TrimTrailingSpaces(item.GetText())) {
-            item.SetText(text);
-            gDatabase->SetDirty(true);
+    // The pane first: it is the part that can refuse what the controls hold, and
+    // a refusal must leave the whole database as it was.
+    if (ItemPane* pane = PaneOfKind(GetItemKind(current))) {
+        if (pane->StoreItem(current)) gDatabase->SetDirty(true);
+        for (const QString& character : pane->TakeUnstorable()) {
+            if (!unstorable.contains(character)) unstorable.append(character);
         }
-        textPaneEdited = false;
     }
     std::string stored = item.Name;
     if (name != TrimSpaces(TrimNulString(stored))) {
@@ -200,6 +169,17 @@ void frmMain::SaveItemChanges() {
         gDatabase->SetDirty(true);
     }
     ReportUnstorable(unstorable, current, TrimSpaces(item.Name));
+}
+
+ItemPane* frmMain::PaneOfKind(int16_t kind) const {
+    return kind >= 0 && kind < static_cast<int16_t>(panes.size()) ? panes[kind] : nullptr;
+}
+
+void frmMain::PaneItemChanged() {
+    gDatabase->SetDirty(true);
+    lItemSize = InfoItems[gDatabase->nCurrentItem]->GetItemSize();
+    lDatabaseSize = gDatabase->CalcDBSize();
+    UpdateStatusBar("-1", lDatabaseSize, lItemSize, GetItemCount());
 }
 
 void frmMain::UpdateStatusBar(const QString& caption, int64_t db, int64_t item, int32_t count) {
@@ -242,55 +222,25 @@ void frmMain::HandleBackColor(int16_t kind) {
 }
 
 QString frmMain::ShowListItem() {
-    ApplyItemFont(lstListItems, nSelectedFont);
-    SizeListPane();
-    lstListItems->show();
-    cmdEditHelpList->show();
-    const clsVellixItem& item = *InfoItems[gDatabase->nCurrentItem];
-    QSignalBlocker blocker(lstListItems);
-    lstListItems->clear();
-    for (const ListBoxEntry& entry : item.FillList(InfoItems)) {
-        auto* row = new QListWidgetItem(FromAnsi(entry.text), lstListItems);
-        row->setData(kItemIndexRole, entry.itemData);
-    }
-    lstListItems->setCurrentRow(-1);
-    return "List Item";
+    ApplyItemFont(listPane, nSelectedFont);
+    listPane->LayoutPane(CurrentPaneLayout());
+    listPane->show();
+    return listPane->ShowItem(gDatabase->nCurrentItem);
 }
 
 QString frmMain::ShowTextItem() {
-    ApplyItemFont(txtTextItem, nSelectedFont);
-    SizeTextPane();
-    txtTextItem->show();
-    const std::string& text = InfoItems[gDatabase->nCurrentItem]->GetText();
-    txtTextItem->setWordWrapMode(WrapModeFor(text));
-    txtTextItem->setPlainText(ItemTextToBox(text));
-    textPaneEdited = false;
-    lTextLength = static_cast<int32_t>(text.size());
-    return "Text Item";
-}
-
-void frmMain::lstListItems_Click() {
-    const QList<QListWidgetItem*> selected = lstListItems->selectedItems();
-    if (selected.isEmpty()) return;
-    int32_t row = selected.first()->data(kItemIndexRole).toInt() + 1;
-    // The list is refilled when the child is shown: leave its signal first.
-    QMetaObject::invokeMethod(
-        this, [this, row]() mutable { RunCommand([this, &row] { GoToItemRow(row); }); },
-        Qt::QueuedConnection);
+    ApplyItemFont(textPane, nSelectedFont);
+    textPane->LayoutPane(CurrentPaneLayout());
+    textPane->show();
+    lTextLength = static_cast<int32_t>(InfoItems[gDatabase->nCurrentItem]->GetText().size());
+    return textPane->ShowItem(gDatabase->nCurrentItem);
 }
 
 void frmMain::cmdEditHelpList_Click() {
     // The list maker is not part of this build yet; the button stays disabled.
 }
 
-void frmMain::txtTextItem_Change() {
-    if (itemLoadingFlag) return;
-    textPaneEdited = true;
-    MarkChangedIfPaneDiffers();
-    // A line break is two characters (CR LF) in the item; the document counts one
-    // separator after the last line too.
-    const QTextDocument* document = txtTextItem->document();
-    auto n = static_cast<int32_t>(document->characterCount() - 1 + document->blockCount() - 1);
+void frmMain::txtTextItem_Change(int32_t n) {
     if (n != lTextLength) {
         lDatabaseSize += n - lTextLength;
         lTextLength = n;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 
@@ -29,6 +30,9 @@ class ItemPane : public QWidget {
     // Stores what the controls hold into item `index`. A refusal throws before
     // anything changes. True when the item changed.
     virtual bool StoreItem(int32_t /*index*/) { return false; }
+    // The characters the last StoreItem could not store (they were stored as
+    // '?'); the window names them, with the item, in one message.
+    virtual QStringList TakeUnstorable() { return {}; }
     // True when StoreItem would change item `index` now.
     virtual bool Differs(int32_t /*index*/) const { return false; }
     // The selected font sample (0..4) and its font, for the item's contents.

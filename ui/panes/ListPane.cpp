@@ -1,0 +1,67 @@
+#include "ListPane.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+#include "CommandGuard.h"
+#include "ItemStore.h"
+#include "TextCodec.h"
+#include "Twips.h"
+
+namespace {
+// Item data of a list entry: the child's item index.
+constexpr int kItemIndexRole = Qt::UserRole;
+// The pane's top left corner in the window; its controls are placed from there.
+constexpr int kPaneTop = 850;
+}  // namespace
+
+ListPane::ListPane(QWidget* parent) : ItemPane(parent) {
+    setObjectName("picListItems");
+    lstListItems = new QListWidget(this);
+    lstListItems->setObjectName("lstListItems");
+    cmdEditHelpList = new QPushButton("Edit &List...", this);
+    cmdEditHelpList->setObjectName("cmdEditHelpList");
+    cmdEditHelpList->setEnabled(false);  // the list maker is not part of this build yet
+    GuardedConnect(lstListItems, &QListWidget::itemSelectionChanged, this,
+                   &ListPane::lstListItems_Click);
+    connect(cmdEditHelpList, &QPushButton::clicked, this, &ListPane::editListRequested);
+}
+
+QString ListPane::ShowItem(int32_t index) {
+    const clsVellixItem& item = *InfoItems[index];
+    QSignalBlocker blocker(lstListItems);
+    lstListItems->clear();
+    for (const ListBoxEntry& entry : item.FillList(InfoItems)) {
+        auto* row = new QListWidgetItem(FromAnsi(entry.text), lstListItems);
+        row->setData(kItemIndexRole, entry.itemData);
+    }
+    lstListItems->setCurrentRow(-1);
+    return "List Item";
+}
+
+void ListPane::lstListItems_Click() {
+    const QList<QListWidgetItem*> selected = lstListItems->selectedItems();
+    if (selected.isEmpty()) return;
+    int32_t child = selected.first()->data(kItemIndexRole).toInt();
+    // Going to the child refills this list: leave its signal first.
+    QMetaObject::invokeMethod(
+        this, [this, child] { emit goToItem(child); }, Qt::QueuedConnection);
+}
+
+void ListPane::ApplyItemFont(const QFont& font, int16_t) {
+    lstListItems->setFont(font);
+}
+
+void ListPane::LayoutPane(const PaneLayout& layout) {
+    const int width = layout.realisticSize ? 2550 : layout.formWidth - 4975;
+    const int height = layout.realisticSize ? 1825 : layout.formHeight - 2610;
+    // "Edit List..." stands a little above the Back button.
+    const int buttonTop = TwipsToPixels(layout.buttonTop) - TwipsToPixels(360) -
+                          TwipsToPixels(375) - TwipsToPixels(kPaneTop);
+    lstListItems->setGeometry(0, 0, TwipsToPixels(width), TwipsToPixels(height));
+    cmdEditHelpList->setGeometry(0, buttonTop, TwipsToPixels(1095), TwipsToPixels(375));
+    setGeometry(TwipsToPixels(4800), TwipsToPixels(kPaneTop),
+                std::max(lstListItems->width(), cmdEditHelpList->width()),
+                std::max(lstListItems->height(), buttonTop + cmdEditHelpList->height()));
+}

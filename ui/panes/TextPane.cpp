@@ -1,0 +1,108 @@
+#include "TextPane.h"
+
+#include <QTextDocument>
+#include <QTextOption>
+#include <utility>
+
+#include "CommandGuard.h"
+#include "ItemStore.h"
+#include "TextBoxes.h"
+#include "TextCodec.h"
+#include "Twips.h"
+
+namespace {
+std::string TrimTrailingSpaces(std::string text) {
+    size_t end = text.find_last_not_of(' ');
+    text.resize(end == std::string::npos ? 0 : end + 1);
+    return text;
+}
+
+// The box's text exactly as the user sees it: toPlainText would turn no-break
+// spaces into plain ones.
+QString RawBoxText(const QPlainTextEdit* box) {
+    return box->document()->toRawText();
+}
+
+// Lines are broken at word boundaries, except in a text with a run of characters
+// too long to hold one: finding a boundary in such a run takes time that grows
+// with the square of its length (300,000 characters took seconds to show), so
+// those texts break where a line reaches the edge.
+QTextOption::WrapMode WrapModeFor(const std::string& text) {
+    constexpr size_t kLongestWord = 2000;
+    size_t run = 0;
+    for (char c : text) {
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '-') {
+            run = 0;
+        } else if (++run > kLongestWord) {
+            return QTextOption::WrapAnywhere;
+        }
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+}  // namespace
+
+TextPane::TextPane(QWidget* parent) : ItemPane(parent) {
+    setObjectName("picTextItem");
+    txtTextItem = new PlainTextBox(this);
+    txtTextItem->setObjectName("txtTextItem");
+    txtTextItem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    GuardedConnect(txtTextItem, &QPlainTextEdit::textChanged, this, &TextPane::txtTextItem_Change);
+}
+
+QString TextPane::ShowItem(int32_t index) {
+    const std::string& text = InfoItems[index]->GetText();
+    loading = true;
+    txtTextItem->setWordWrapMode(WrapModeFor(text));
+    txtTextItem->setPlainText(ItemTextToBox(text));
+    loading = false;
+    userEdited = false;
+    return "Text Item";
+}
+
+bool TextPane::Differs(int32_t index) const {
+    return userEdited && TrimTrailingSpaces(ItemTextFromBox(RawBoxText(txtTextItem))) !=
+                             TrimTrailingSpaces(InfoItems[index]->GetText());
+}
+
+bool TextPane::StoreItem(int32_t index) {
+    // A text the user has not touched is left alone: showing it is not an edit.
+    if (!userEdited) return false;
+    clsVellixItem& item = *InfoItems[index];
+    QStringList found;
+    std::string text = TrimTrailingSpaces(ItemTextFromBox(RawBoxText(txtTextItem), &found));
+    bool changed = false;
+    if (text != TrimTrailingSpaces(item.GetText())) {
+        item.SetText(text);
+        changed = true;
+    }
+    userEdited = false;
+    unstorable = found;
+    return changed;
+}
+
+QStringList TextPane::TakeUnstorable() {
+    return std::exchange(unstorable, {});
+}
+
+void TextPane::txtTextItem_Change() {
+    if (loading) return;
+    userEdited = true;
+    emit edited();
+    // A line break is two characters (CR LF) in the item; the document counts one
+    // separator after the last line too.
+    const QTextDocument* document = txtTextItem->document();
+    emit textLengthChanged(
+        static_cast<int32_t>(document->characterCount() - 1 + document->blockCount() - 1));
+}
+
+void TextPane::ApplyItemFont(const QFont& font, int16_t) {
+    txtTextItem->setFont(font);
+}
+
+void TextPane::LayoutPane(const PaneLayout& layout) {
+    const int width = layout.realisticSize ? 2550 : layout.formWidth - 4975;
+    const int height = layout.realisticSize ? 1860 : layout.formHeight - 2345;
+    txtTextItem->setGeometry(0, 0, TwipsToPixels(width), TwipsToPixels(height));
+    setGeometry(TwipsToPixels(4800), TwipsToPixels(850), txtTextItem->width(),
+                txtTextItem->height());
+}
