@@ -125,8 +125,13 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     bool ItemPaneDiffers();
     void MarkChangedIfPaneDiffers();
     int16_t GetItemKind(int32_t index);
+    // Gives a pane the font and the place, shows it and fills it; the caption.
+    QString ShowPane(ItemPane* pane);
     QString ShowListItem();
     QString ShowTextItem();
+    QString ShowBitmapItem();
+    QString ShowTableItem();
+    QString ShowStockItem();
     // The pane of a kind (nullptr for a kind without one), and where panes go.
     ItemPane* PaneOfKind(int16_t kind) const;
     PaneLayout CurrentPaneLayout() const;

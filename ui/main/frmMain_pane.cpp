@@ -15,6 +15,7 @@
 #include "TextPane.h"
 #include "clsDatabase.h"
 #include "clsSettings.h"
+#include "frmListMaker.h"
 #include "frmMain.h"
 
 namespace {
@@ -89,16 +90,14 @@ void frmMain::ChangeCurrentItem(int32_t row) {
         case kKindText:
             caption = ShowTextItem();
             break;
-        // The bitmap, table and stock panes are not part of this build yet: those
-        // items show no pane, only their sizes.
         case kKindBitmap:
-            caption = "Bitmap Item";
+            caption = ShowBitmapItem();
             break;
         case kKindTable:
-            caption = "Table Item";
+            caption = ShowTableItem();
             break;
         case kKindStock:
-            caption = "Stock Item";
+            caption = ShowStockItem();
             break;
         default:
             break;
@@ -221,23 +220,46 @@ void frmMain::HandleBackColor(int16_t kind) {
     }
 }
 
+QString frmMain::ShowPane(ItemPane* pane) {
+    ApplyItemFont(pane, nSelectedFont);
+    pane->LayoutPane(CurrentPaneLayout());
+    pane->show();
+    return pane->ShowItem(gDatabase->nCurrentItem);
+}
+
 QString frmMain::ShowListItem() {
-    ApplyItemFont(listPane, nSelectedFont);
-    listPane->LayoutPane(CurrentPaneLayout());
-    listPane->show();
-    return listPane->ShowItem(gDatabase->nCurrentItem);
+    return ShowPane(listPane);
+}
+
+// Until a kind has its pane, its items show their caption and sizes only.
+QString frmMain::ShowBitmapItem() {
+    return panes[kKindBitmap] ? ShowPane(panes[kKindBitmap]) : QString("Bitmap Item");
+}
+
+QString frmMain::ShowTableItem() {
+    return panes[kKindTable] ? ShowPane(panes[kKindTable]) : QString("Table Item");
+}
+
+QString frmMain::ShowStockItem() {
+    return panes[kKindStock] ? ShowPane(panes[kKindStock]) : QString("Stock Item");
 }
 
 QString frmMain::ShowTextItem() {
-    ApplyItemFont(textPane, nSelectedFont);
-    textPane->LayoutPane(CurrentPaneLayout());
-    textPane->show();
     lTextLength = static_cast<int32_t>(InfoItems[gDatabase->nCurrentItem]->GetText().size());
-    return textPane->ShowItem(gDatabase->nCurrentItem);
+    return ShowPane(textPane);
 }
 
 void frmMain::cmdEditHelpList_Click() {
-    // The list maker is not part of this build yet; the button stays disabled.
+    SaveChanges();
+    const int32_t current = gDatabase->nCurrentItem;
+    clsVellixItem& item = *InfoItems[current];
+    const std::string list = item.GetList();
+    std::optional<std::string> chosen = frmListMaker::EditList(this, list, TrimSpaces(item.Name));
+    if (chosen && *chosen != list) {
+        item.SetList(*chosen);
+        gDatabase->SetDirty(true);
+    }
+    ChangeCurrentItem(current + 1);
 }
 
 void frmMain::txtTextItem_Change(int32_t n) {
