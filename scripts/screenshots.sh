@@ -15,4 +15,7 @@ export QT_QPA_PLATFORM=offscreen
 mkdir -p "$root/docs"
 "$vellix" --screenshot "$root/docs/editor-contents.png" "$work/parts.pdb" 0
 "$vellix" --screenshot "$root/docs/editor-text.png" "$work/parts.pdb" 2
-echo "Wrote $root/docs/editor-contents.png and $root/docs/editor-text.png"
+"$vellix" --screenshot "$root/docs/editor-stock.png" "$work/parts.pdb" 3
+"$vellix" --screenshot "$root/docs/editor-table.png" "$work/parts.pdb" 5
+"$vellix" --screenshot "$root/docs/editor-bitmap.png" "$work/parts.pdb" 6
+echo "Wrote the editor's pictures in $root/docs/"

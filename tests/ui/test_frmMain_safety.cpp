@@ -10,6 +10,7 @@
 #include "AtomicFile.h"
 #include "MainWindowHarness.h"
 #include "clsRecentFile.h"
+#include "clsSettings.h"
 
 namespace {
 // Hooks that let a test act at the moment the window waits on the user or on a file.
@@ -348,6 +349,40 @@ class FrmMainSafetyTest : public QObject, MainWindowHarness {
         Visit(2);
         QCOMPARE(gDatabase->nCurrentItem, 2);
         QVERIFY(current != 2);
+    }
+
+    // Viewing an item of any kind, in every font and both sizes, leaves its bytes
+    // and the changed state alone.
+    void viewingAnyItemChangesNothing_data() {
+        QTest::addColumn<int>("item");
+        const char* names[] = {"Contents (list)", "Fasteners (list)", "About (text)",
+                               "Bolt M4 (stock)", "Nut M4 (stock)",   "Sizes (table)",
+                               "Logo (bitmap)"};
+        for (int item = 0; item < 7; ++item) QTest::newRow(names[item]) << item;
+    }
+    void viewingAnyItemChangesNothing() {
+        QFETCH(int, item);
+        std::filesystem::copy(VELLIX_EXAMPLES, Path("examples"),
+                              std::filesystem::copy_options::recursive);
+        std::string vlx = Path("examples/parts.vlx");
+        std::filesystem::current_path(Path("examples"));
+        QVERIFY(gDatabase->ImportVellixFormat(vlx, true));
+        QVERIFY(gDatabase->SaveDatabase(false));
+        ResetAllGlobalsForTests();
+        InitTargetApps();
+        Open(Path("examples/parts.pdb"));
+        const std::string before = gDatabase->BuildDatabaseImage();
+        for (const auto& [sample, realistic] : {std::pair{"lblFont4", "1"}, {"lblFont0", "0"}}) {
+            gSettings->SetSetting("Realistic Size", realistic);
+            Visit(item);
+            QTest::mouseClick(Control<QLabel>(sample), Qt::LeftButton);
+            window->resize(window->width() + 40, window->height() + 30);
+            Visit(0);
+        }
+        QCOMPARE(gDatabase->BuildDatabaseImage(), before);
+        QVERIFY(!gDatabase->IsDirty());
+        QVERIFY(!window->isWindowModified());
+        QVERIFY(hooks->messages.empty());
     }
 
     // A close that arrives while a file is written waits for the file, then runs
