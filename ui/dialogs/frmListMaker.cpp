@@ -39,6 +39,7 @@ constexpr int kMinFormHeight = 3500;
 constexpr int kNominalFrameWidth = 8 * kTwipsPerPixel;
 constexpr int kNominalFrameHeight = 31 * kTwipsPerPixel;
 constexpr int kButtonHeight = 315;
+constexpr int kMiddleButtonWidth = 1170;
 constexpr int kStatusBarHeight = 300;
 
 // The text of an entry: the item's name and one blank. An index that names no
@@ -88,8 +89,8 @@ void FocusRow(QListView* view, int row) {
 }
 
 QFont DialogFont() {
-    // Narrow faces first: the buttons between the lists are as wide as the
-    // layout leaves them.
+    // Narrow faces first: the buttons between the lists are only as wide as the
+    // gap the lists leave.
     QFont font;
     font.setFamilies({"Tahoma", "Liberation Sans", "Arial", "DejaVu Sans Condensed", "Sans Serif"});
     font.setPointSizeF(8);
@@ -180,10 +181,11 @@ void frmListMaker::CreateControls() {
     Place(lstCurList, 120, 360, 3135, 3050);
     Place(lblAllItems, 4560, 120, 3135, 240);
     Place(lstAllItems, 4560, 360, 3135, 3050);
-    Place(cmdAttach, 3360, 360, 1095, kButtonHeight);
-    Place(cmdRemove, 3360, 780, 1095, kButtonHeight);
-    Place(cmdUp, 3360, 1200, 1095, kButtonHeight);
-    Place(cmdDn, 3360, 1560, 1095, kButtonHeight);
+    // The buttons between the lists take all but a pixel or two of the gap.
+    Place(cmdAttach, 3360, 360, kMiddleButtonWidth, kButtonHeight);
+    Place(cmdRemove, 3360, 780, kMiddleButtonWidth, kButtonHeight);
+    Place(cmdUp, 3360, 1200, kMiddleButtonWidth, kButtonHeight);
+    Place(cmdDn, 3360, 1560, kMiddleButtonWidth, kButtonHeight);
     Place(cmdCurrentSelectAll, 120, 3540, 1215, kButtonHeight);
     Place(cmdSort, 120, 3900, 1215, kButtonHeight);
     Place(cmdRSort, 1440, 3900, 1215, kButtonHeight);
