@@ -4,13 +4,18 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "AtomicFile.h"
 #include "MainWindowHarness.h"
 #include "clsRecentFile.h"
 #include "clsSettings.h"
+#include "frmListMaker.h"
 
 namespace {
 // Hooks that let a test act at the moment the window waits on the user or on a file.
@@ -383,6 +388,42 @@ class FrmMainSafetyTest : public QObject, MainWindowHarness {
         QVERIFY(!gDatabase->IsDirty());
         QVERIFY(!window->isWindowModified());
         QVERIFY(hooks->messages.empty());
+    }
+
+    // "Edit List..." opens the list maker on the item's children: Done with a
+    // changed list stores it, Cancel changes nothing.
+    void editListGoesThroughTheListMaker() {
+        BuildFixture(Path("parts.pdb"));
+        Open(Path("parts.pdb"));
+        Visit(1);  // Fasteners: children 4 and 5
+        auto answer = [](const char* button, bool removeFirst) {
+            QTimer::singleShot(0, [button, removeFirst] {
+                auto* maker = qobject_cast<frmListMaker*>(QApplication::activeModalWidget());
+                QVERIFY(maker);
+                if (removeFirst) {
+                    auto* list = maker->findChild<QListView*>("lstCurList");
+                    list->selectionModel()->select(list->model()->index(0, 0),
+                                                   QItemSelectionModel::ClearAndSelect);
+                    QTest::mouseClick(maker->findChild<QPushButton*>("cmdRemove"), Qt::LeftButton);
+                }
+                QTest::mouseClick(maker->findChild<QPushButton*>(button), Qt::LeftButton);
+            });
+        };
+        auto* editList = Control<QPushButton>("cmdEditHelpList");
+        QVERIFY(editList->isEnabled());
+        answer("cmdCancel", true);
+        QTest::mouseClick(editList, Qt::LeftButton);
+        QCOMPARE(InfoItems[1]->GetList(), std::string("4,5"));
+        QVERIFY(!gDatabase->IsDirty());
+        answer("cmdDone", false);
+        QTest::mouseClick(editList, Qt::LeftButton);
+        QVERIFY(!gDatabase->IsDirty());  // Done with the same list is no edit
+        answer("cmdDone", true);
+        QTest::mouseClick(editList, Qt::LeftButton);
+        QCOMPARE(InfoItems[1]->GetList(), std::string("5"));
+        QVERIFY(gDatabase->IsDirty());
+        QCOMPARE(Control<QListWidget>("lstListItems")->count(), 1);
+        QCOMPARE(gDatabase->nCurrentItem, 1);
     }
 
     // A close that arrives while a file is written waits for the file, then runs

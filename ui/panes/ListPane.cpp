@@ -22,7 +22,6 @@ ListPane::ListPane(QWidget* parent) : ItemPane(parent) {
     lstListItems->setObjectName("lstListItems");
     cmdEditHelpList = new QPushButton("Edit &List...", this);
     cmdEditHelpList->setObjectName("cmdEditHelpList");
-    cmdEditHelpList->setEnabled(false);  // the list maker is not part of this build yet
     GuardedConnect(lstListItems, &QListWidget::itemSelectionChanged, this,
                    &ListPane::lstListItems_Click);
     connect(cmdEditHelpList, &QPushButton::clicked, this, &ListPane::editListRequested);
