@@ -160,6 +160,10 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
         QCOMPARE(pane->objectName(), QString("picImageViewer"));
         // The pane fills the window's side whatever the display: 4625 x 4440 twips.
         QCOMPARE(pane->geometry(), QRect(320, 56, 308, 296));
+        // Both buttons are whole within the pane at the window's opening size.
+        for (const char* button : {"cmdBrowseBitmap", "cmdSaveBitmap"}) {
+            QVERIFY(pane->rect().contains(pane->findChild<QPushButton*>(button)->geometry()));
+        }
         QCOMPARE(LabelText("lblBMPHeight"), QString("%1 pixels").arg(height));
         QCOMPARE(LabelText("lblBMPWidth"), QString("%1 pixels").arg(width));
         QVERIFY(Shown() == picture);

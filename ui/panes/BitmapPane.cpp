@@ -113,10 +113,11 @@ BitmapPane::BitmapPane(QWidget* parent) : ItemPane(parent) {
     };
     cmdBrowseBitmap = button("cmdBrowseBitmap", "Load...");
     cmdBrowseBitmap->setGeometry(kLoadLeft, kButtonTop, kLoadWidth, kButtonHeight);
-    cmdSaveBitmap = button("cmdSaveBitmap", "Save Picture...");
-    cmdSaveBitmap->setToolTip("Save the picture as a Windows bitmap file");
-    cmdSaveBitmap->setGeometry(kLoadLeft + kLoadWidth + kButtonGap, kButtonTop,
-                               std::max(kLoadWidth, cmdSaveBitmap->sizeHint().width()),
+    // "Save Picture..." would not fit beside "Load..." at the window's opening
+    // size; the short caption does, and the tip names the command in full.
+    cmdSaveBitmap = button("cmdSaveBitmap", "Save...");
+    cmdSaveBitmap->setToolTip("Save Picture: write the bitmap as a Windows bitmap file");
+    cmdSaveBitmap->setGeometry(kLoadLeft + kLoadWidth + kButtonGap, kButtonTop, kLoadWidth,
                                kButtonHeight);
 
     picImageClipper = new QWidget(this);
