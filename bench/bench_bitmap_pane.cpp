@@ -1,8 +1,9 @@
 // The bitmap pane showing a Bitmap item: the picture made from the item's data,
 // the pane laid out and painted. A 160 x 160 picture (the handheld's screen) and
 // the largest pictures the bitmap import makes: 700,000 bytes of image, as a
-// square and as wide as a side may be; noise that does not compress (kept
-// uncompressed) and a sparse picture that does.
+// square and as wide as a side may be (no picture that large compresses into
+// 65000 bytes, so they are kept uncompressed); and a sparse picture that does
+// compress, to time the decompression too.
 
 #include <benchmark/benchmark.h>
 
@@ -13,10 +14,19 @@
 #include "Bitmap.h"
 #include "BitmapPane.h"
 #include "ItemStore.h"
+#include "PlatformHooks.h"
 #include "TargetApps.h"
 #include "clsDatabase.h"
 
 namespace {
+// The import's notice that noise is kept uncompressed is expected here, not shown.
+class QuietHooks : public HeadlessPlatformHooks {
+  public:
+    MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons) override {
+        return MessageAnswer::OK;
+    }
+};
+
 // An uncompressed Palm image of noise with the given share of black pixels,
 // compressed when that fits.
 std::vector<uint8_t> NoiseImage(int32_t width, int32_t height, double density) {
@@ -54,7 +64,7 @@ int32_t AddBitmapItem(const std::string& name, const std::vector<uint8_t>& image
     return index;
 }
 
-// range(0) x range(1) pixels, range(2) per cent black.
+// range(0) x range(1) pixels, range(2) per mille black.
 void BM_BitmapPaneShows(benchmark::State& state) {
     gDatabase.reset();
     ResetItemStore();
@@ -63,7 +73,7 @@ void BM_BitmapPaneShows(benchmark::State& state) {
     const auto width = static_cast<int32_t>(state.range(0));
     const auto height = static_cast<int32_t>(state.range(1));
     const std::vector<uint8_t> image =
-        NoiseImage(width, height, static_cast<double>(state.range(2)) / 100);
+        NoiseImage(width, height, static_cast<double>(state.range(2)) / 1000);
     const int32_t shown = AddBitmapItem("Measured", image);
     // Showing another item in between makes every timed show convert anew.
     const int32_t other = AddBitmapItem("Other", GetDefaultPalmBitmap());
@@ -84,13 +94,13 @@ void BM_BitmapPaneShows(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["item bytes"] = static_cast<double>(image.size());
+    state.counters["compressed"] = IsCompressedPalmBitmap(image) ? 1 : 0;
 }
 BENCHMARK(BM_BitmapPaneShows)
-    ->Args({160, 160, 30})
-    ->Args({2360, 2360, 50})
-    ->Args({2360, 2360, 1})
-    ->Args({32767, 170, 50})
-    ->Args({32767, 170, 1})
+    ->Args({160, 160, 300})
+    ->Args({2360, 2360, 500})
+    ->Args({32767, 170, 500})
+    ->Args({1600, 1600, 1})
     ->Unit(benchmark::kMillisecond);
 }  // namespace
 
@@ -98,6 +108,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     InitTargetApps();
+    InstallPlatformHooks(std::make_unique<QuietHooks>());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
