@@ -199,6 +199,34 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
         QCOMPARE(horizontal->value(), 0);
     }
 
+    // Widening the window widens the clipping area, except in the realistic
+    // display, where only the pane's background follows the window.
+    void clippingAreaFollowsTheWindowUnlessRealistic_data() {
+        QTest::addColumn<bool>("realistic");
+        QTest::addColumn<QSize>("narrowArea");
+        QTest::addColumn<QSize>("wideArea");
+        QTest::newRow("window-filling") << false << QSize(307, 255) << QSize(427, 335);
+        QTest::newRow("realistic") << true << QSize(169, 125) << QSize(169, 125);
+    }
+    void clippingAreaFollowsTheWindowUnlessRealistic() {
+        QFETCH(bool, realistic);
+        QFETCH(QSize, narrowArea);
+        QFETCH(QSize, wideArea);
+        InfoItems[kLogo]->SetBitmapData(PalmImageOf(BlankPicture(100, 100)));
+        pane->ShowItem(kLogo);
+        auto* clipper = pane->findChild<QWidget*>("picImageClipper");
+        PaneLayout layout;
+        layout.realisticSize = realistic;
+        pane->LayoutPane(layout);
+        QCOMPARE(clipper->size(), narrowArea);
+        // 1800 twips (120 pixels) wider and 1200 twips (80 pixels) higher.
+        layout.formWidth += 1800;
+        layout.formHeight += 1200;
+        pane->LayoutPane(layout);
+        QCOMPARE(clipper->size(), wideArea);
+        QCOMPARE(pane->size(), QSize(428, 376));
+    }
+
     // Looking at bitmaps is no edit: every byte stays, nothing is signalled and
     // nothing is said; identical data are converted once.
     void viewingLeavesItemsUnchanged() {
