@@ -1,0 +1,312 @@
+#include "BitmapPane.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QUrl>
+#include <algorithm>
+
+#include "Bitmap.h"
+#include "CommandGuard.h"
+#include "FileDialogs.h"
+#include "ItemStore.h"
+#include "Messages.h"
+#include "StringRoutines.h"
+#include "TextCodec.h"
+#include "Twips.h"
+#include "VellixError.h"
+#include "clsVellixItem.h"
+
+namespace {
+// Places in pixels inside the pane.
+constexpr int kValueLabelLeft = 56;
+constexpr int kLabelRowHeight = 17;
+constexpr int kButtonTop = 8;
+constexpr int kButtonHeight = 25;
+constexpr int kLoadLeft = 176;
+constexpr int kLoadWidth = 57;
+constexpr int kButtonGap = 4;
+constexpr int kClipperTop = 40;
+constexpr int kScrollBarThickness = 17;
+// One click on a bar's arrow moves the picture this far.
+constexpr int kScrollStep = 16;
+
+// The pane's place in the window and the room the picture is fitted into (twips).
+constexpr int kPaneLeft = 4800;
+constexpr int kPaneTop = 840;
+constexpr int kPaneWidthMargin = 4975;
+constexpr int kPaneHeightMargin = 2310;
+constexpr int kRealisticWidth = 2550;
+constexpr int kRealisticHeight = 2490;
+
+// A picture is held on screen at four bytes a pixel. Beyond the largest picture
+// the editor's own import makes, a damaged or foreign record could ask for
+// gigabytes, so such a picture is not drawn; its size is still shown.
+bool PictureFitsPane(int32_t width, int32_t height) {
+    if (width > kMaxPalmBitmapSide || height > kMaxPalmBitmapSide) return false;
+    const auto stride = static_cast<size_t>(GetWindowsRowStride(width));
+    return stride * static_cast<size_t>(height) <= kMaxPalmImageSize - kPalmHeaderSize;
+}
+
+QFont TahomaFont(double points, bool bold) {
+    QFont font;
+    font.setFamilies({"Tahoma", "DejaVu Sans", "Liberation Sans", "Sans Serif"});
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QString PixelsText(int32_t count) {
+    return QString::number(count) + " pixels";
+}
+
+// The one local .bmp file that a drag carries, or "".
+QString DroppedBitmap(const QMimeData* data) {
+    if (!data->hasUrls() || data->urls().size() != 1) return {};
+    QString path = data->urls().first().toLocalFile();
+    return path.endsWith(".bmp", Qt::CaseInsensitive) ? path : QString();
+}
+
+// The item's name as a file name to offer: characters that no file name may
+// hold become '_'.
+std::string SuggestedFileName(const std::string& itemName) {
+    QString name = FromAnsi(TrimSpaces(itemName));
+    for (QChar& c : name) {
+        if (c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c)) c = '_';
+    }
+    if (name.isEmpty()) name = "Bitmap";
+    return ToPath(name + ".bmp");
+}
+
+std::string DescribeItem(int32_t index) {
+    return "item " + std::to_string(index) + " \"" + TrimSpaces(InfoItems[index]->Name) + "\"";
+}
+}  // namespace
+
+BitmapPane::BitmapPane(QWidget* parent) : ItemPane(parent) {
+    setObjectName("picImageViewer");
+    setAcceptDrops(true);
+
+    auto label = [this](const char* name, const QString& text, int left, int top) {
+        auto* widget = new QLabel(text, this);
+        widget->setObjectName(name);
+        widget->setFont(TahomaFont(9.75, false));
+        widget->setGeometry(left, top, kLoadLeft - kValueLabelLeft - 4, kLabelRowHeight);
+        return widget;
+    };
+    label("lblHeightCaption", "Height:", 0, 0)->resize(kValueLabelLeft, kLabelRowHeight);
+    lblBMPHeight = label("lblBMPHeight", "", kValueLabelLeft, 0);
+    label("lblWidthCaption", "Width:", 0, kLabelRowHeight)
+        ->resize(kValueLabelLeft, kLabelRowHeight);
+    lblBMPWidth = label("lblBMPWidth", "", kValueLabelLeft, kLabelRowHeight);
+
+    auto button = [this](const char* name, const QString& text) {
+        auto* widget = new QPushButton(text, this);
+        widget->setObjectName(name);
+        widget->setFont(TahomaFont(8.25, true));
+        return widget;
+    };
+    cmdBrowseBitmap = button("cmdBrowseBitmap", "Load...");
+    cmdBrowseBitmap->setGeometry(kLoadLeft, kButtonTop, kLoadWidth, kButtonHeight);
+    // "Save Picture..." would not fit beside "Load..." at the window's opening
+    // size; the short caption does, and the tip names the command in full.
+    cmdSaveBitmap = button("cmdSaveBitmap", "Save...");
+    cmdSaveBitmap->setToolTip("Save Picture: write the bitmap as a Windows bitmap file");
+    cmdSaveBitmap->setGeometry(kLoadLeft + kLoadWidth + kButtonGap, kButtonTop, kLoadWidth,
+                               kButtonHeight);
+
+    picImageClipper = new QWidget(this);
+    picImageClipper->setObjectName("picImageClipper");
+    imgBitmapItem = new QLabel(picImageClipper);
+    imgBitmapItem->setObjectName("imgBitmapItem");
+    imgBitmapItem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    sclBitmapItem = new QScrollBar(Qt::Vertical, this);
+    sclBitmapItem->setObjectName("sclBitmapItem");
+    hsclBitmapItem = new QScrollBar(Qt::Horizontal, this);
+    hsclBitmapItem->setObjectName("hsclBitmapItem");
+    for (QScrollBar* bar : {sclBitmapItem, hsclBitmapItem}) {
+        bar->setSingleStep(kScrollStep);
+        bar->setTracking(true);
+        bar->hide();
+    }
+
+    GuardedConnect(cmdBrowseBitmap, &QPushButton::clicked, this,
+                   &BitmapPane::cmdBrowseBitmap_Click);
+    GuardedConnect(cmdSaveBitmap, &QPushButton::clicked, this, &BitmapPane::cmdSaveBitmap_Click);
+    GuardedConnect(sclBitmapItem, &QScrollBar::valueChanged, this,
+                   &BitmapPane::sclBitmapItem_Change);
+    GuardedConnect(hsclBitmapItem, &QScrollBar::valueChanged, this,
+                   &BitmapPane::hsclBitmapItem_Change);
+    PlacePicture();
+}
+
+int32_t BitmapPane::ShownItem() const {
+    if (shownIndex < 0 || shownIndex >= GetItemCount() ||
+        InfoItems[shownIndex]->GetType() != kKindBitmap) {
+        throw VellixError("No Bitmap item is shown.");
+    }
+    return shownIndex;
+}
+
+QString BitmapPane::ShowBitmapItem(int32_t index) {
+    if (index < 0 || index >= GetItemCount()) {
+        throw VellixError("There is no item " + std::to_string(index) + " to show.");
+    }
+    shownIndex = index;
+    const std::vector<uint8_t>& data = InfoItems[index]->RawData();
+    // The same data as last time already show: neither convert nor redraw.
+    if (data != lastShownBitmap) {
+        lastShownBitmap = data;
+        ShowPicture(data);
+    }
+    LayoutBitmapPane(data);
+    return "Bitmap Item";
+}
+
+void BitmapPane::ShowPicture(const std::vector<uint8_t>& bitmapData) {
+    // A picture that cannot be made shows as none: the previous item's picture
+    // would pass for this one's.
+    QPixmap picture;
+    int32_t width = 0;
+    int32_t height = 0;
+    GetPalmBitmapSize(bitmapData, width, height);
+    if (!PictureFitsPane(width, height)) {
+        ReportMessage("The bitmap of " + DescribeItem(shownIndex) + " is too large to be shown (" +
+                      std::to_string(width) + " x " + std::to_string(height) + " pixels).");
+    } else {
+        // The export reports a damaged image itself; data too short to hold a
+        // picture make none, silently.
+        std::vector<uint8_t> fileBytes;
+        QImage image;
+        if (!ExportPalmBitmapData(bitmapData, fileBytes) &&
+            image.loadFromData(fileBytes.data(), static_cast<int>(fileBytes.size()), "BMP")) {
+            picture = QPixmap::fromImage(image, Qt::ThresholdDither);
+        }
+    }
+    imgBitmapItem->setPixmap(picture);
+    imgBitmapItem->resize(picture.size());
+}
+
+void BitmapPane::LayoutBitmapPane(const std::vector<uint8_t>& bitmapData) {
+    GetPalmBitmapSize(bitmapData, bitmapWidth, bitmapHeight);
+    lblBMPHeight->setText(PixelsText(bitmapHeight));
+    lblBMPWidth->setText(PixelsText(bitmapWidth));
+    PlacePicture();
+}
+
+void BitmapPane::LayoutPane(const PaneLayout& layout) {
+    paneLayout = layout;
+    PlacePicture();
+}
+
+void BitmapPane::PlacePicture() {
+    const int paneWidth = std::max(0, paneLayout.formWidth - kPaneWidthMargin);
+    const int paneHeight = std::max(0, paneLayout.formHeight - kPaneHeightMargin);
+    // The realistic display fits the picture into the handheld's screen size,
+    // while the pane itself (and its background) still reaches the window's edges.
+    const int roomWidth = paneLayout.realisticSize ? kRealisticWidth : paneWidth;
+    const int roomHeight = paneLayout.realisticSize ? kRealisticHeight : paneHeight;
+    int areaWidth = std::max(0, TwipsToPixels(roomWidth) - 1);
+    int areaHeight = std::max(0, TwipsToPixels(roomHeight) - (kClipperTop + 1));
+
+    // Each bar takes room from the other direction, so a horizontal bar can make
+    // the vertical one needed after all.
+    bool vertical = bitmapHeight > areaHeight;
+    if (vertical) areaWidth = std::max(0, areaWidth - kScrollBarThickness);
+    const bool horizontal = bitmapWidth > areaWidth;
+    if (horizontal) areaHeight = std::max(0, areaHeight - kScrollBarThickness);
+    if (!vertical && bitmapHeight > areaHeight) {
+        vertical = true;
+        areaWidth = std::max(0, areaWidth - kScrollBarThickness);
+    }
+
+    picImageClipper->setGeometry(0, kClipperTop, areaWidth, areaHeight);
+    imgBitmapItem->move(0, 0);
+    sclBitmapItem->hide();
+    hsclBitmapItem->hide();
+    // Laying out starts from the top left: the bars go back to 0.
+    sclBitmapItem->setValue(0);
+    hsclBitmapItem->setValue(0);
+    if (vertical) {
+        sclBitmapItem->setGeometry(areaWidth, kClipperTop, kScrollBarThickness, areaHeight);
+        sclBitmapItem->setRange(0, std::max(0, bitmapHeight - areaHeight));
+        sclBitmapItem->setPageStep(std::max(1, areaHeight));
+        sclBitmapItem->show();
+    }
+    if (horizontal) {
+        hsclBitmapItem->setGeometry(0, kClipperTop + areaHeight, areaWidth, kScrollBarThickness);
+        hsclBitmapItem->setRange(0, std::max(0, bitmapWidth - areaWidth));
+        hsclBitmapItem->setPageStep(std::max(1, areaWidth));
+        hsclBitmapItem->show();
+    }
+    setGeometry(TwipsToPixels(kPaneLeft), TwipsToPixels(kPaneTop), TwipsToPixels(paneWidth),
+                TwipsToPixels(paneHeight));
+}
+
+void BitmapPane::sclBitmapItem_Change(int value) {
+    imgBitmapItem->move(imgBitmapItem->x(), -value);
+}
+
+void BitmapPane::hsclBitmapItem_Change(int value) {
+    imgBitmapItem->move(-value, imgBitmapItem->y());
+}
+
+void BitmapPane::LoadBitmapFile(const std::string& filePath) {
+    const int32_t index = ShownItem();
+    std::string path = filePath;
+    // The import converts into a scratch image and writes the item only once the
+    // whole file has been taken; a refused file leaves the item as it was.
+    if (!InfoItems[index]->ImportBitmapItem(path)) {
+        if (!path.empty()) {
+            ReportMessage(EscapeControlCharacters(path) +
+                          " was not loaded: " + DescribeItem(index) + " keeps its bitmap.");
+        }
+        return;
+    }
+    ShowBitmapItem(index);
+    emit itemChanged();
+}
+
+void BitmapPane::cmdBrowseBitmap_Click() {
+    LoadBitmapFile("");
+}
+
+void BitmapPane::cmdSaveBitmap_Click() {
+    const int32_t index = ShownItem();
+    std::vector<uint8_t> data;
+    InfoItems[index]->GetBitmapData(data);
+    if (data.size() <= kPalmHeaderSize) {
+        ReportMessage("The bitmap of " + DescribeItem(index) + " holds no picture to save.");
+        return;
+    }
+    std::string path =
+        SaveFileDialog("Save Picture As:", SuggestedFileName(InfoItems[index]->Name), "", 2);
+    if (path.empty()) return;
+    // The export reports its own failure; the old file is kept when it fails.
+    ExportPalmBitmap(path, data);
+}
+
+void BitmapPane::dragEnterEvent(QDragEnterEvent* event) {
+    // Anything else (a database) goes on to the window.
+    if (!DroppedBitmap(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void BitmapPane::dropEvent(QDropEvent* event) {
+    QString path = DroppedBitmap(event->mimeData());
+    if (path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    RunCommand([this, path] { LoadBitmapFile(ToPath(path)); });
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ItemPane.h"
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+// The pane of a Bitmap item (picImageViewer): the picture at one pixel per
+// bitmap pixel in a clipping area with scroll bars, its size in pixels, "Load..."
+// to replace the bitmap with a Windows bitmap file (also by dropping a .bmp file
+// on the pane) and "Save Picture..." to write it out as one. The picture cannot
+// be edited in place: a load writes into the item at once and says so with
+// itemChanged().
+class BitmapPane : public ItemPane {
+    Q_OBJECT
+  public:
+    explicit BitmapPane(QWidget* parent = nullptr);
+
+    QString ShowItem(int32_t index) override { return ShowBitmapItem(index); }
+    // The picture has no text to set a font on.
+    void ApplyItemFont(const QFont& /*font*/, int16_t /*fontIndex*/) override {}
+    void LayoutPane(const PaneLayout& layout) override;
+
+    // Shows item index's bitmap and lays the pane out for it; "Bitmap Item".
+    QString ShowBitmapItem(int32_t index);
+    // Sizes the clipping area and the scroll bars for that bitmap and writes the
+    // size labels.
+    void LayoutBitmapPane(const std::vector<uint8_t>& bitmapData);
+
+    // Replaces the shown item's bitmap with a Windows bitmap file; an empty path
+    // asks for the file. A refused file leaves the item as it was.
+    void LoadBitmapFile(const std::string& filePath);
+
+    // The data whose picture the pane shows.
+    const std::vector<uint8_t>& LastShownBitmap() const { return lastShownBitmap; }
+
+  public slots:
+    void cmdBrowseBitmap_Click();
+    void cmdSaveBitmap_Click();
+    // The bars track their thumbs, so a change is also raised while one is
+    // dragged: these serve the Change and the Scroll events alike.
+    void sclBitmapItem_Change(int value);
+    void hsclBitmapItem_Change(int value);
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void ShowPicture(const std::vector<uint8_t>& bitmapData);
+    void PlacePicture();
+    // The item the pane shows; throws VellixError when none is.
+    int32_t ShownItem() const;
+
+    QLabel* lblBMPHeight = nullptr;
+    QLabel* lblBMPWidth = nullptr;
+    QPushButton* cmdBrowseBitmap = nullptr;
+    QPushButton* cmdSaveBitmap = nullptr;
+    QWidget* picImageClipper = nullptr;
+    QLabel* imgBitmapItem = nullptr;
+    QScrollBar* sclBitmapItem = nullptr;
+    QScrollBar* hsclBitmapItem = nullptr;
+
+    PaneLayout paneLayout;
+    int32_t shownIndex = -1;
+    // Size of the bitmap last laid out, in pixels.
+    int32_t bitmapWidth = 0;
+    int32_t bitmapHeight = 0;
+    std::vector<uint8_t> lastShownBitmap;
+};
