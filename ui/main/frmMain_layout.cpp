@@ -15,6 +15,7 @@
 
 #include "CommandGuard.h"
 #include "ItemStore.h"
+#include "BitmapPane.h"
 #include "ListPane.h"
 #include "SpreadGrid.h"
 #include "StringRoutines.h"
@@ -139,6 +140,7 @@ void frmMain::CreateControls() {
     textPane = new TextPane(central);
     panes[kKindList] = listPane;
     panes[kKindText] = textPane;
+    panes[kKindBitmap] = new BitmapPane(central);
     for (ItemPane* pane : panes) {
         if (!pane) continue;
         pane->hide();
