@@ -521,6 +521,9 @@ class StockPaneTest : public QObject {
         QCOMPARE(Pairs()->height(), (7750 - 3910 + 7) / 15);
         QCOMPARE(Control<QListWidget>("lstStockLinks")->height(), (7750 - 3260 + 7) / 15);
         QCOMPARE(Box("txtBarcode")->width(), (10600 - 6030 + 7) / 15);
+        Control<QTabWidget>("tabStock")->setCurrentIndex(2);
+        pane->ShowFirstTab();
+        QCOMPARE(Control<QTabWidget>("tabStock")->currentIndex(), 0);
         QFont font("PilotBold12", 11);
         pane->ApplyItemFont(font, 3);
         QCOMPARE(Pairs()->font(), font);

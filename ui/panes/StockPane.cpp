@@ -252,6 +252,10 @@ void StockPane::ShowStockItem(int32_t index) {
     FillLinkList();
 }
 
+void StockPane::ShowFirstTab() {
+    tabStock->setCurrentIndex(0);
+}
+
 bool StockPane::PendingGeneralFields(int32_t index, GeneralFields& fields) const {
     if (index != shownItem || index < 0 || index >= GetItemCount()) return false;
     const clsVellixItem& item = *InfoItems[index];

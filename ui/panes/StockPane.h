@@ -47,6 +47,9 @@ class StockPane : public ItemPane {
     void LayoutStockPane();
     bool SaveStockChanges(int32_t index);
 
+    // A refresh of the window opens the pane on its first tab.
+    void ShowFirstTab();
+
     // The item whose contents the pane shows; -1 before the first.
     int32_t ShownItem() const { return shownItem; }
 
