@@ -408,6 +408,23 @@ class StockPaneTest : public QObject {
         QVERIFY(!pane->Differs(kDefaultStock));
     }
 
+    // A SKU or label longer than a one-line box holds by default is shown whole,
+    // and editing it keeps every character.
+    void longFieldsAreNotCut() {
+        const std::string sku(40000, 'k'), label(40000, 'l');
+        InfoItems[kNoPairs]->SetStockItemList(
+            Fields({std::string("B"), sku, std::string(""), label, 1.0f}));
+        Show(kNoPairs);
+        QVERIFY(!pane->Differs(kNoPairs));
+        QTest::keyClicks(Box("txtSKU"), "x");
+        QTest::keyClicks(Box("txtStockItemLabel"), "y");
+        QVERIFY(pane->StoreItem(kNoPairs));
+        StockItemList fields;
+        InfoItems[kNoPairs]->GetStockItemList(fields);
+        QCOMPARE(std::get<std::string>(fields[1]), sku + "x");
+        QCOMPARE(std::get<std::string>(fields[3]), label + "y");
+    }
+
     // A typed text equal to the stored one is no change.
     void typingBackTheSameTextChangesNothing() {
         Show(kOddStock);

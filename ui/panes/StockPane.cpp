@@ -163,9 +163,14 @@ StockPane::StockPane(QWidget* parent) : ItemPane(parent) {
 
     label(general, "Barcode:", tahoma, 120, 480);
     txtBarcode = lineEdit(general, "txtBarcode", NamedFont("PilotLarge", 11.25, false));
+    // The record keeps the barcode's length in a signed 16-bit word.
+    txtBarcode->setMaxLength(32767);
     Place(txtBarcode, 960, 480, 2445, 330);
     label(general, "SKU:", tahoma, 120, 840);
     txtSKU = lineEdit(general, "txtSKU", NamedFont("PilotBold", 8.25, true));
+    // SKU and labels have no limit of their own, and a box must never cut what
+    // a file holds.
+    txtSKU->setMaxLength(std::numeric_limits<int>::max());
     Place(txtSKU, 960, 840, 2445, 285);
     label(general, "Description:", tahoma, 120, 1200);
     txtStockDesc = new PlainTextBox(general);
@@ -179,6 +184,7 @@ StockPane::StockPane(QWidget* parent) : ItemPane(parent) {
     Place(cmdRemoveStockItem, 1800, 360, 1455, 375);
     label(inventory, "Label:", tahomaBold, 120, 840);
     txtStockItemLabel = lineEdit(inventory, "txtStockItemLabel", tahomaBold);
+    txtStockItemLabel->setMaxLength(std::numeric_limits<int>::max());
     Place(txtStockItemLabel, 120, 1080, 1815, 285);
     label(inventory, "Value:", tahomaBold, 1920, 840);
     txtStockItemValue = lineEdit(inventory, "txtStockItemValue", tahomaBold);
