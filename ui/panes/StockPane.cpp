@@ -1,0 +1,505 @@
+// The stock pane: barcode, SKU and description stored with the pane; value pairs
+// and links written into the item as soon as the user changes them.
+
+#include "StockPane.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTimer>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "ComRoutines.h"
+#include "CommandGuard.h"
+#include "ItemStore.h"
+#include "Messages.h"
+#include "StringRoutines.h"
+#include "TextBoxes.h"
+#include "TextCodec.h"
+#include "Twips.h"
+#include "VellixError.h"
+#include "clsVellixItem.h"
+#include "frmListMaker.h"
+
+namespace {
+// The stock fields: pair p has its label at 2p + 3 and its value at 2p + 4.
+constexpr size_t kBarcodeField = 0;
+constexpr size_t kSkuField = 1;
+constexpr size_t kDescriptionField = 2;
+size_t LabelField(int16_t pair) {
+    return 3 + 2 * static_cast<size_t>(pair);
+}
+size_t ValueField(int16_t pair) {
+    return LabelField(pair) + 1;
+}
+
+// Item data of a link entry: the linked item's index.
+constexpr int kItemIndexRole = Qt::UserRole;
+
+// The controls' places are given inside the tab control, whose tabs take this
+// much of its top; the pages begin below them.
+constexpr int kTabHeader = 300;
+
+void Place(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top - kTabHeader), TwipsToPixels(width),
+                        TwipsToPixels(height));
+}
+void Resize(QWidget* widget, int width, int height) {
+    widget->resize(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+QFont NamedFont(const char* family, double points, bool bold) {
+    QFont font;
+    font.setFamilies({family, "Tahoma", "DejaVu Sans", "Liberation Sans", "Sans Serif"});
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QString RawBoxText(const QPlainTextEdit* box) {
+    return box->document()->toRawText();
+}
+
+// The value box shows the shortest text that reads back as the same single, so
+// a value the user leaves as it is stays the value stored.
+QString ValueBoxText(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
+}
+
+QString PairEntryText(const clsVellixItem& item, int16_t pair) {
+    return FromAnsi(item.GetStockItemLabel(pair) + " : " +
+                    FormatStockValue(item.GetStockItemValue(pair)));
+}
+
+// What cannot be stored is said, with the item, and the rest is kept.
+void ReportUnstorable(const QStringList& unstorable, int32_t index) {
+    if (unstorable.isEmpty()) return;
+    ReportMessage("Some characters cannot be stored in item " + std::to_string(index) + " \"" +
+                  TrimSpaces(InfoItems[index]->Name) +
+                  "\" and were stored as \"?\": " + DescribeCharacters(unstorable) + ".");
+}
+
+// The single a value box stands for: its leading number, 0 when it has none.
+float StockValueOf(const QString& boxText) {
+    double number = LeadingNumber(ToAnsi(boxText));
+    // Numbers up to half a step beyond the largest single round to it; the rest
+    // have no single to be stored as (and converting them would be undefined).
+    constexpr double kBeyondSingle = 0x1.ffffffp127;
+    constexpr float kLargestSingle = std::numeric_limits<float>::max();
+    if (!(std::fabs(number) < kBeyondSingle)) {
+        throw VellixError("The value " + ToAnsi(boxText.trimmed()) +
+                          " is too large for a stock value, which lies between -3.402823E+38 "
+                          "and 3.402823E+38.");
+    }
+    if (std::fabs(number) > kLargestSingle) return number < 0 ? -kLargestSingle : kLargestSingle;
+    return static_cast<float>(number);
+}
+
+// Marks a scope in which the pane fills its own boxes, however it ends.
+struct LoadingScope {
+    bool& flag;
+    bool previous;
+    explicit LoadingScope(bool& f) : flag(f), previous(f) { flag = true; }
+    ~LoadingScope() { flag = previous; }
+};
+}  // namespace
+
+StockPane::ListEditor StockPane::EditList = &frmListMaker::EditList;
+
+StockPane::StockPane(QWidget* parent) : ItemPane(parent) {
+    setObjectName("StockPane");
+    tabStock = new QTabWidget(this);
+    tabStock->setObjectName("tabStock");
+    auto page = [this](const char* name, const QString& caption) {
+        auto* widget = new QWidget;
+        widget->setObjectName(name);
+        // The pages follow the window's colour for the item's kind.
+        widget->setAutoFillBackground(true);
+        tabStock->addTab(widget, caption);
+        return widget;
+    };
+    QWidget* general = page("tabStockGeneral", "General");
+    QWidget* inventory = page("tabStockInventory", "Inventory");
+    QWidget* links = page("tabStockLinks", "Links");
+
+    const QFont tahoma = NamedFont("Tahoma", 8.25, false);
+    const QFont tahomaBold = NamedFont("Tahoma", 8.25, true);
+    auto label = [](QWidget* on, const QString& text, const QFont& font, int left, int top) {
+        auto* widget = new QLabel(text, on);
+        widget->setFont(font);
+        widget->adjustSize();
+        widget->move(TwipsToPixels(left), TwipsToPixels(top - kTabHeader));
+        return widget;
+    };
+    auto lineEdit = [this](QWidget* on, const char* name, const QFont& font) {
+        auto* widget = new QLineEdit(on);
+        widget->setObjectName(name);
+        widget->setFont(font);
+        widget->installEventFilter(this);
+        RefuseNulCharacters(widget);
+        return widget;
+    };
+    auto button = [](QWidget* on, const char* name, const QString& text, const QFont& font) {
+        auto* widget = new QPushButton(text, on);
+        widget->setObjectName(name);
+        widget->setFont(font);
+        return widget;
+    };
+    auto list = [](QWidget* on, const char* name) {
+        auto* widget = new QListWidget(on);
+        widget->setObjectName(name);
+        return widget;
+    };
+
+    label(general, "Barcode:", tahoma, 120, 480);
+    txtBarcode = lineEdit(general, "txtBarcode", NamedFont("PilotLarge", 11.25, false));
+    // The record keeps the barcode's length in a signed 16-bit word.
+    txtBarcode->setMaxLength(32767);
+    Place(txtBarcode, 960, 480, 2445, 330);
+    label(general, "SKU:", tahoma, 120, 840);
+    txtSKU = lineEdit(general, "txtSKU", NamedFont("PilotBold", 8.25, true));
+    // SKU and labels have no limit of their own, and a box must never cut what
+    // a file holds.
+    txtSKU->setMaxLength(std::numeric_limits<int>::max());
+    Place(txtSKU, 960, 840, 2445, 285);
+    label(general, "Description:", tahoma, 120, 1200);
+    txtStockDesc = new PlainTextBox(general);
+    txtStockDesc->setObjectName("txtStockDesc");
+    txtStockDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Place(txtStockDesc, 120, 1440, 3285, 1245);
+
+    cmdInsertStockItem = button(inventory, "cmdInsertStockItem", "Add Value", tahomaBold);
+    Place(cmdInsertStockItem, 240, 360, 1455, 375);
+    cmdRemoveStockItem = button(inventory, "cmdRemoveStockItem", "Remove Value", tahomaBold);
+    Place(cmdRemoveStockItem, 1800, 360, 1455, 375);
+    label(inventory, "Label:", tahomaBold, 120, 840);
+    txtStockItemLabel = lineEdit(inventory, "txtStockItemLabel", tahomaBold);
+    txtStockItemLabel->setMaxLength(std::numeric_limits<int>::max());
+    Place(txtStockItemLabel, 120, 1080, 1815, 285);
+    label(inventory, "Value:", tahomaBold, 1920, 840);
+    txtStockItemValue = lineEdit(inventory, "txtStockItemValue", tahomaBold);
+    Place(txtStockItemValue, 1920, 1080, 1335, 285);
+    lstStockItems = list(inventory, "lstStockItems");
+    Place(lstStockItems, 120, 1440, 3135, 1230);
+
+    cmdStockListEditor = button(links, "cmdStockListEditor", "List Editor...", tahomaBold);
+    Place(cmdStockListEditor, 960, 360, 1575, 375);
+    lstStockLinks = list(links, "lstStockLinks");
+    Place(lstStockLinks, 120, 840, 3135, 1740);
+
+    // Barcode, SKU, description, label, value, pair list, the buttons, links list.
+    QWidget* order[] = {txtBarcode,         txtSKU,        txtStockDesc,       txtStockItemLabel,
+                        txtStockItemValue,  lstStockItems, cmdInsertStockItem, cmdRemoveStockItem,
+                        cmdStockListEditor, lstStockLinks};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    GuardedConnect(lstStockItems, &QListWidget::itemSelectionChanged, this,
+                   &StockPane::lstStockItems_Click);
+    GuardedConnect(txtStockItemLabel, &QLineEdit::textChanged, this,
+                   &StockPane::txtStockItemLabel_Change);
+    GuardedConnect(txtStockItemValue, &QLineEdit::textChanged, this,
+                   &StockPane::txtStockItemValue_Change);
+    GuardedConnect(cmdInsertStockItem, &QPushButton::clicked, this,
+                   &StockPane::cmdInsertStockItem_Click);
+    GuardedConnect(cmdRemoveStockItem, &QPushButton::clicked, this,
+                   &StockPane::cmdRemoveStockItem_Click);
+    GuardedConnect(cmdStockListEditor, &QPushButton::clicked, this,
+                   &StockPane::cmdStockListEditor_Click);
+    GuardedConnect(txtBarcode, &QLineEdit::textChanged, this, &StockPane::GeneralBox_Change);
+    GuardedConnect(txtSKU, &QLineEdit::textChanged, this, &StockPane::GeneralBox_Change);
+    GuardedConnect(txtStockDesc, &QPlainTextEdit::textChanged, this, &StockPane::GeneralBox_Change);
+    LayoutStockPane();
+}
+
+// ---- Showing and storing -----------------------------------------------------
+
+QString StockPane::ShowItem(int32_t index) {
+    ShowStockItem(index);
+    return "Stock Item";
+}
+
+void StockPane::ShowStockItem(int32_t index) {
+    if (index < 0 || index >= GetItemCount() || InfoItems[index]->GetType() != kKindStock) {
+        throw VellixError("Item " + std::to_string(index) + " is not a stock item.");
+    }
+    LayoutStockPane();
+    LoadingScope loading(itemLoadingFlag);
+    shownItem = index;
+    StockItemList fields;
+    InfoItems[index]->GetStockItemList(fields);
+    // An item that never received stock contents has no fields to edit: it is
+    // shown empty and cannot be changed here.
+    const bool hasFields = !fields.empty();
+    for (int page = 0; page < tabStock->count(); ++page) {
+        tabStock->widget(page)->setEnabled(hasFields);
+    }
+    std::string description;
+    if (hasFields) {
+        description = std::get<std::string>(fields[kDescriptionField]);
+        RestoreCarriageReturns(description);
+    }
+    txtBarcode->setText(hasFields ? FromAnsi(std::get<std::string>(fields[kBarcodeField])) : "");
+    txtSKU->setText(hasFields ? FromAnsi(std::get<std::string>(fields[kSkuField])) : "");
+    txtStockDesc->setPlainText(ItemTextToBox(description));
+    shownBarcode = txtBarcode->text();
+    shownSKU = txtSKU->text();
+    shownDescription = RawBoxText(txtStockDesc);
+    FillPairList(0);
+    FillLinkList();
+}
+
+void StockPane::ShowFirstTab() {
+    tabStock->setCurrentIndex(0);
+}
+
+bool StockPane::PendingGeneralFields(int32_t index, GeneralFields& fields) const {
+    if (index != shownItem || index < 0 || index >= GetItemCount()) return false;
+    const clsVellixItem& item = *InfoItems[index];
+    if (item.GetType() != kKindStock) return false;
+    StockItemList stored;
+    item.GetStockItemList(stored);
+    if (stored.empty()) return false;
+    fields.barcode = std::get<std::string>(stored[kBarcodeField]);
+    fields.sku = std::get<std::string>(stored[kSkuField]);
+    fields.description = std::get<std::string>(stored[kDescriptionField]);
+    bool differs = false;
+    auto take = [&](const QString& box, const QString& shown, std::string& field, auto convert) {
+        if (box == shown) return;
+        std::string text = convert(box);
+        if (text == field) return;
+        field = std::move(text);
+        differs = true;
+    };
+    auto oneLine = [&](const QString& box) { return ToAnsi(box, &fields.unstorable); };
+    take(txtBarcode->text(), shownBarcode, fields.barcode, oneLine);
+    take(txtSKU->text(), shownSKU, fields.sku, oneLine);
+    take(RawBoxText(txtStockDesc), shownDescription, fields.description, [&](const QString& box) {
+        std::string text = ItemTextFromBox(box, &fields.unstorable);
+        return StripCarriageReturns(text);
+    });
+    return differs;
+}
+
+bool StockPane::Differs(int32_t index) const {
+    GeneralFields fields;
+    return PendingGeneralFields(index, fields);
+}
+
+bool StockPane::StoreItem(int32_t index) {
+    return SaveStockChanges(index);
+}
+
+bool StockPane::SaveStockChanges(int32_t index) {
+    GeneralFields pending;
+    if (!PendingGeneralFields(index, pending)) return false;
+    clsVellixItem& item = *InfoItems[index];
+    StockItemList fields;
+    item.GetStockItemList(fields);
+    fields[kBarcodeField] = std::move(pending.barcode);
+    fields[kSkuField] = std::move(pending.sku);
+    fields[kDescriptionField] = std::move(pending.description);
+    item.SetStockItemList(fields);
+    // What the boxes hold now is stored: until they change again there is
+    // nothing more to store, nor to report.
+    shownBarcode = txtBarcode->text();
+    shownSKU = txtSKU->text();
+    shownDescription = RawBoxText(txtStockDesc);
+    ReportUnstorable(pending.unstorable, index);
+    return true;
+}
+
+void StockPane::GeneralBox_Change() {
+    if (!itemLoadingFlag) emit edited();
+}
+
+// ---- Value pairs ---------------------------------------------------------------
+
+clsVellixItem* StockPane::ShownStockItem() const {
+    if (shownItem < 0 || shownItem >= GetItemCount()) return nullptr;
+    clsVellixItem* item = InfoItems[shownItem].get();
+    return item->GetType() == kKindStock ? item : nullptr;
+}
+
+int16_t StockPane::SelectedPair() const {
+    const QList<QListWidgetItem*> selected = lstStockItems->selectedItems();
+    return selected.isEmpty() ? int16_t{-1} : static_cast<int16_t>(lstStockItems->row(selected[0]));
+}
+
+void StockPane::FillPairList(int16_t select) {
+    const clsVellixItem* item = ShownStockItem();
+    {
+        QSignalBlocker blocker(lstStockItems);
+        lstStockItems->clear();
+        if (item) {
+            for (const std::string& entry : item->FillStockItemList(select)) {
+                lstStockItems->addItem(FromAnsi(entry));
+            }
+        }
+        if (lstStockItems->count() > 0) lstStockItems->setCurrentRow(select);
+    }
+    lstStockItems_Click();
+}
+
+void StockPane::RewritePairEntry(int16_t pair) {
+    lstStockItems->item(pair)->setText(PairEntryText(*ShownStockItem(), pair));
+}
+
+void StockPane::lstStockItems_Click() {
+    LoadingScope loading(itemLoadingFlag);
+    const clsVellixItem* item = ShownStockItem();
+    int16_t pair = item ? SelectedPair() : int16_t{-1};
+    // Without a selected pair the boxes have nowhere to store what is typed: they
+    // are emptied and closed until a pair is selected.
+    txtStockItemLabel->setEnabled(pair >= 0);
+    txtStockItemValue->setEnabled(pair >= 0);
+    txtStockItemLabel->setText(pair >= 0 ? FromAnsi(item->GetStockItemLabel(pair)) : "");
+    txtStockItemValue->setText(pair >= 0 ? ValueBoxText(item->GetStockItemValue(pair)) : "");
+}
+
+void StockPane::txtStockItemLabel_Change() {
+    if (itemLoadingFlag) return;
+    clsVellixItem* item = ShownStockItem();
+    int16_t pair = SelectedPair();
+    if (!item || pair < 0) return;
+    QStringList unstorable;
+    std::string label = ToAnsi(txtStockItemLabel->text(), &unstorable);
+    if (label == item->GetStockItemLabel(pair)) return;
+    StockItemList fields;
+    item->GetStockItemList(fields);
+    fields[LabelField(pair)] = label;
+    item->SetStockItemList(fields);
+    RewritePairEntry(pair);
+    emit itemChanged();
+    if (!unstorable.isEmpty()) {
+        // The box shows what the label now holds, so the same characters are not
+        // reported again at the next key.
+        LoadingScope loading(itemLoadingFlag);
+        int cursor = txtStockItemLabel->cursorPosition();
+        txtStockItemLabel->setText(FromAnsi(label));
+        txtStockItemLabel->setCursorPosition(
+            std::min<int>(cursor, txtStockItemLabel->text().size()));
+        ReportUnstorable(unstorable, shownItem);
+    }
+}
+
+void StockPane::txtStockItemValue_Change() {
+    if (itemLoadingFlag) return;
+    clsVellixItem* item = ShownStockItem();
+    int16_t pair = SelectedPair();
+    if (!item || pair < 0) return;
+    // Compared as singles, as the value is stored: the box's text for 1.1 stands
+    // for the single the item holds, not for a different value.
+    float value = StockValueOf(txtStockItemValue->text());
+    if (value == item->GetStockItemValue(pair)) return;
+    StockItemList fields;
+    item->GetStockItemList(fields);
+    fields[ValueField(pair)] = value;
+    item->SetStockItemList(fields);
+    RewritePairEntry(pair);
+    emit itemChanged();
+}
+
+void StockPane::cmdInsertStockItem_Click() {
+    clsVellixItem* item = ShownStockItem();
+    if (!item) return;
+    int16_t position = static_cast<int16_t>(SelectedPair() + 1);
+    item->AddStockItemToList("New Item", 1.0f, position);
+    FillPairList(position);
+    emit itemChanged();
+}
+
+void StockPane::cmdRemoveStockItem_Click() {
+    clsVellixItem* item = ShownStockItem();
+    if (!item) return;
+    int16_t pair = SelectedPair();
+    // With no pair selected nothing is removed, and nothing is changed.
+    if (pair < 0) return;
+    item->DeleteStockItemFromList(pair);
+    FillPairList(pair);
+    emit itemChanged();
+}
+
+// ---- Links -------------------------------------------------------------------------
+
+void StockPane::FillLinkList() {
+    lstStockLinks->clear();
+    const clsVellixItem* item = ShownStockItem();
+    if (!item) return;
+    for (const ListBoxEntry& entry : item->FillList(InfoItems)) {
+        auto* row = new QListWidgetItem(FromAnsi(entry.text), lstStockLinks);
+        row->setData(kItemIndexRole, entry.itemData);
+    }
+}
+
+void StockPane::cmdStockListEditor_Click() {
+    if (!ShownStockItem()) return;
+    const int32_t index = shownItem;
+    if (SaveChanges) {
+        SaveChanges();
+    } else if (StoreItem(index)) {
+        emit itemChanged();
+    }
+    // Storing the window may have shown another item; the links are those of the
+    // item the user asked to edit.
+    if (index >= GetItemCount() || InfoItems[index]->GetType() != kKindStock) return;
+    clsVellixItem& item = *InfoItems[index];
+    const std::string links = item.GetList();
+    std::optional<std::string> edited = EditList(window(), links, "Stock Item Links");
+    if (!edited || *edited == links) return;
+    item.SetList(*edited);
+    if (index == shownItem) FillLinkList();
+    if (item.GetList() != links) emit itemChanged();
+}
+
+// ---- Fonts, layout and keys --------------------------------------------------------
+
+void StockPane::ApplyItemFont(const QFont& font, int16_t /*fontIndex*/) {
+    txtStockDesc->setFont(font);
+    lstStockItems->setFont(font);
+    lstStockLinks->setFont(font);
+}
+
+void StockPane::LayoutPane(const PaneLayout& layout) {
+    paneLayout = layout;
+    LayoutStockPane();
+}
+
+void StockPane::LayoutStockPane() {
+    // The stock pane has no realistic size: it always fills the window's right side.
+    const int width = paneLayout.formWidth;
+    const int height = paneLayout.formHeight;
+    setGeometry(TwipsToPixels(4800), TwipsToPixels(840), TwipsToPixels(width - 4975),
+                TwipsToPixels(height - 2260));
+    tabStock->setGeometry(0, 0, TwipsToPixels(width - 4975), TwipsToPixels(height - 2260));
+    Resize(txtStockDesc, width - 5225, height - 3910);
+    Resize(txtBarcode, width - 6030, 330);
+    Resize(txtSKU, width - 6030, 285);
+    Resize(lstStockItems, width - 5225, height - 3910);
+    Resize(lstStockLinks, width - 5225, height - 3260);
+}
+
+bool StockPane::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && event->type() == QEvent::FocusIn) {
+        // Select the whole text once the focus change has settled.
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    }
+    if (box && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return ItemPane::eventFilter(watched, event);
+}

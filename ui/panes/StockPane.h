@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ItemPane.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class clsVellixItem;
+
+// The pane of a Stock item: the tab control tabStock with "General" (barcode, SKU
+// and description, stored when the pane is stored), "Inventory" (the label/value
+// pairs, written into the item at once) and "Links" (the linked items, edited in
+// the list maker and written at once).
+class StockPane : public ItemPane {
+    Q_OBJECT
+  public:
+    explicit StockPane(QWidget* parent = nullptr);
+
+    // The list maker as the pane opens it: the new list text on Done, nullopt on
+    // Cancel. Tests put a scripted answer in its place.
+    using ListEditor = std::function<std::optional<std::string>(
+        QWidget* parent, const std::string& list, const std::string& title)>;
+    static ListEditor EditList;
+
+    // Run before the list maker opens, so that it lists the items as the window
+    // shows them; the window sets it to its SaveChanges. Unset, the pane stores
+    // its own boxes.
+    std::function<void()> SaveChanges;
+
+    QString ShowItem(int32_t index) override;
+    bool StoreItem(int32_t index) override;
+    bool Differs(int32_t index) const override;
+    void ApplyItemFont(const QFont& font, int16_t fontIndex) override;
+    void LayoutPane(const PaneLayout& layout) override;
+
+    // The routines of the stock editor, under the names the window knows them by.
+    void ShowStockItem(int32_t index);
+    void LayoutStockPane();
+    bool SaveStockChanges(int32_t index);
+
+    // A refresh of the window opens the pane on its first tab.
+    void ShowFirstTab();
+
+    // The item whose contents the pane shows; -1 before the first.
+    int32_t ShownItem() const { return shownItem; }
+
+  public slots:
+    void lstStockItems_Click();
+    void txtStockItemLabel_Change();
+    void txtStockItemValue_Change();
+    void cmdInsertStockItem_Click();
+    void cmdRemoveStockItem_Click();
+    void cmdStockListEditor_Click();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // The texts of barcode, SKU and description that StoreItem would give item
+    // index; false when none of them differs from what it holds.
+    struct GeneralFields {
+        std::string barcode, sku, description;
+        QStringList unstorable;
+    };
+    bool PendingGeneralFields(int32_t index, GeneralFields& fields) const;
+    clsVellixItem* ShownStockItem() const;
+    int16_t SelectedPair() const;
+    void FillPairList(int16_t select);
+    void FillLinkList();
+    void RewritePairEntry(int16_t pair);
+    void GeneralBox_Change();
+
+    QTabWidget* tabStock = nullptr;
+    QLineEdit* txtBarcode = nullptr;
+    QLineEdit* txtSKU = nullptr;
+    QPlainTextEdit* txtStockDesc = nullptr;
+    QPushButton* cmdInsertStockItem = nullptr;
+    QPushButton* cmdRemoveStockItem = nullptr;
+    QLineEdit* txtStockItemLabel = nullptr;
+    QLineEdit* txtStockItemValue = nullptr;
+    QListWidget* lstStockItems = nullptr;
+    QPushButton* cmdStockListEditor = nullptr;
+    QListWidget* lstStockLinks = nullptr;
+
+    PaneLayout paneLayout;
+    int32_t shownItem = -1;
+    // True while the pane fills its own boxes: their change handlers stay quiet.
+    bool itemLoadingFlag = false;
+    // The general boxes' texts as last shown or stored. A box still holding its
+    // text is not an edit, so an item only viewed keeps every byte even where
+    // the box cannot show a byte back exactly.
+    QString shownBarcode, shownSKU, shownDescription;
+};
