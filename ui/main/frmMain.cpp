@@ -25,6 +25,7 @@
 #include "PlatformHooks.h"
 #include "QtPlatformHooks.h"
 #include "SpreadGrid.h"
+#include "StockPane.h"
 #include "StringRoutines.h"
 #include "TargetApps.h"
 #include "TextCodec.h"
@@ -200,6 +201,7 @@ QString TargetAppCaption(int16_t row) {
 }  // namespace
 
 void frmMain::RefreshDisplayFromDatabaseObject() {
+    stockPane->ShowFirstTab();
     gRecentFiles->PushRecentFile(gDatabase->GetFileName());
     SetCaptionFromFileName(gDatabase->GetFileName());
     lblAppType->setText(TargetAppCaption(gDatabase->TargetApp));

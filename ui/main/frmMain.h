@@ -13,6 +13,7 @@ class QLineEdit;
 class ListPane;
 class QMenu;
 class QProgressBar;
+class StockPane;
 class TextPane;
 class QPushButton;
 class QWidget;
@@ -181,6 +182,7 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     // One pane per item kind, at the same place; the current item's is shown.
     ListPane* listPane = nullptr;
     TextPane* textPane = nullptr;
+    StockPane* stockPane = nullptr;
     std::array<ItemPane*, 5> panes{};
 
     // Status bar panels 1..4 and the progress bar that takes its place.

@@ -13,11 +13,12 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "BitmapPane.h"
 #include "CommandGuard.h"
 #include "ItemStore.h"
-#include "BitmapPane.h"
 #include "ListPane.h"
 #include "SpreadGrid.h"
+#include "StockPane.h"
 #include "StringRoutines.h"
 #include "TextBoxes.h"
 #include "TextPane.h"
@@ -141,6 +142,10 @@ void frmMain::CreateControls() {
     panes[kKindList] = listPane;
     panes[kKindText] = textPane;
     panes[kKindBitmap] = new BitmapPane(central);
+    stockPane = new StockPane(central);
+    panes[kKindStock] = stockPane;
+    // The list maker reads the database: the whole window is stored first.
+    stockPane->SaveChanges = [this] { SaveChanges(); };
     for (ItemPane* pane : panes) {
         if (!pane) continue;
         pane->hide();
