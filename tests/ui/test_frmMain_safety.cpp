@@ -426,6 +426,36 @@ class FrmMainSafetyTest : public QObject, MainWindowHarness {
         QCOMPARE(gDatabase->nCurrentItem, 1);
     }
 
+    // The stock pane in the window: its boxes are stored when another item is
+    // shown, its pairs at once; both mark the database changed and are saved.
+    void stockEditsReachTheFile() {
+        BuildFixture(Path("parts.pdb"));
+        Open(Path("parts.pdb"));
+        Visit(4);  // Widget, the default stock item
+        QCOMPARE(Control<QLabel>("statusPanel1")->text(), QString("Stock Item"));
+        QVERIFY(Control<QWidget>("tabStock")->isVisible());
+        QVERIFY(!gDatabase->IsDirty());
+        auto* barcode = Control<QLineEdit>("txtBarcode");
+        barcode->selectAll();
+        QTest::keyClicks(barcode, "4006381333931");
+        QVERIFY(window->isWindowModified());
+        QTest::mouseClick(Control<QPushButton>("cmdInsertStockItem"), Qt::LeftButton);
+        Visit(0);
+        StockItemList fields;
+        InfoItems[4]->GetStockItemList(fields);
+        QCOMPARE(std::get<std::string>(fields[0]), std::string("4006381333931"));
+        window->mnuSave_Click();
+        QVERIFY(!gDatabase->IsDirty());
+        ResetAllGlobalsForTests();
+        InitTargetApps();
+        gDatabase->SetFileName(Path("parts.pdb"));
+        QVERIFY(gDatabase->OpenDatabase(false));
+        StockItemList reopened;
+        InfoItems[4]->GetStockItemList(reopened);
+        QCOMPARE(reopened.size(), fields.size());
+        QCOMPARE(std::get<std::string>(reopened[0]), std::string("4006381333931"));
+    }
+
     // A close that arrives while a file is written waits for the file, then runs
     // with its question as usual.
     void closeDuringASaveWaitsForIt() {
