@@ -145,7 +145,21 @@ class TablePaneTest : public QObject, MainWindowHarness {
         Build(NumberedTable(10, 4, true));
         pane->ShowItem(1);
         QSignalSpy changed(pane, &ItemPane::itemChanged);
-        Type(3, 4, "new");  // table row 3, column 3
+        // Typed into table row 3, column 3 and committed with Enter.
+        SpreadGrid* grid = Table();
+        QVERIFY(QTest::qWaitForWindowActive(host.get()));
+        grid->setFocus();
+        grid->SetRow(4);
+        grid->SetCol(3);
+        grid->Action(SpreadGrid::ActionActiveCell);
+        QTest::keyClick(grid, Qt::Key_N);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != grid);
+        QCOMPARE(changed.count(), 0);
+        QTest::keyClicks(editor, "ew");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents();  // the editor commits after its key
+        QCOMPARE(grid->GetText(3, 4), QString("new"));
         QCOMPARE(changed.count(), 1);
         QVERIFY(pane->LastShownTable().empty());
         // The editor writes a small table in the short layout.
@@ -242,7 +256,10 @@ class TablePaneTest : public QObject, MainWindowHarness {
             const bool sameSize = c.expected == kDefaultTable;
             QVERIFY(!Reformat()->isHidden());
             if (c.enter) {
+                // Enter reformats and goes no further.
+                QSignalSpy passedOn(Rows(), &QLineEdit::returnPressed);
                 QTest::keyClick(Rows(), Qt::Key_Return);
+                QCOMPARE(passedOn.count(), 0);
             } else {
                 QTest::mouseClick(Reformat(), Qt::LeftButton);
             }
