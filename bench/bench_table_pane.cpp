@@ -1,6 +1,7 @@
 // The table pane with the largest table the editor handles, 64,000 cells, in three
-// shapes (wide, square, tall): showing it (the grid filled and drawn) and storing
-// it back after a cell edit. Runs on the offscreen platform unless another is set.
+// shapes (2 rows, 320 rows, 64,000 rows), with and without the fixed header rows:
+// showing it (the grid filled and drawn) and storing it back after a cell edit. Runs on the
+// offscreen platform unless another is set.
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 // Items 1 and 2: tables of rows x cols cells with short texts that differ
 // between the two, so that each show fills the grid anew.
-void BuildTables(int64_t rows, int64_t cols) {
+void BuildTables(int64_t rows, int64_t cols, bool fixedRows) {
     static const bool settingsMoved = [] {
         std::random_device random;
         fs::path folder =
@@ -37,7 +38,7 @@ void BuildTables(int64_t rows, int64_t cols) {
     ResetItemStore();
     gSettings.reset();
     gSettings->SetSetting("ProportionalTableWidths", "1");
-    gSettings->SetSetting("Fixed Table Rows", "1");
+    gSettings->SetSetting("Fixed Table Rows", fixedRows ? "1" : "0");
     gSettings->SetSetting("Table Grid Lines", "1");
     gDatabase->TargetApp = 0;
     gDatabase->AddNewDatabase();
@@ -53,7 +54,8 @@ void BuildTables(int64_t rows, int64_t cols) {
         table->SetTableData(BuildTableData(static_cast<size_t>(rows), static_cast<size_t>(cols),
                                            std::vector<uint8_t>(static_cast<size_t>(cols), 40),
                                            cells, longLayout));
-        gDatabase->AppendInfoItem(table->Name, std::move(table), false, item);
+        const std::string name = table->Name;
+        gDatabase->AppendInfoItem(name, std::move(table), false, item);
     }
 }
 
@@ -69,7 +71,7 @@ struct ShownPane {
 };
 
 void BM_TablePaneShows64000Cells(benchmark::State& state) {
-    BuildTables(state.range(0), 64000 / state.range(0));
+    BuildTables(state.range(0), 64000 / state.range(0), state.range(1) != 0);
     ShownPane shown;
     int32_t item = 1;
     for (auto _ : state) {
@@ -82,15 +84,13 @@ void BM_TablePaneShows64000Cells(benchmark::State& state) {
         state.SkipWithError("the table was not shown");
 }
 BENCHMARK(BM_TablePaneShows64000Cells)
-    ->Arg(2)
-    ->Arg(320)
-    ->Arg(64000)
+    ->ArgsProduct({{2, 320, 64000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
 // A cell edit is written into the item at once: the whole grid read and packed.
 void BM_TablePaneStores64000Cells(benchmark::State& state) {
-    BuildTables(state.range(0), 64000 / state.range(0));
+    BuildTables(state.range(0), 64000 / state.range(0), state.range(1) != 0);
     ShownPane shown;
     shown.pane->ShowItem(1);
     auto* grid = shown.pane->findChild<SpreadGrid*>("grdTable");
@@ -101,9 +101,7 @@ void BM_TablePaneStores64000Cells(benchmark::State& state) {
     if (InfoItems[1]->RawData().size() < 64000) state.SkipWithError("the table was not stored");
 }
 BENCHMARK(BM_TablePaneStores64000Cells)
-    ->Arg(2)
-    ->Arg(320)
-    ->Arg(64000)
+    ->ArgsProduct({{2, 320, 64000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 }  // namespace

@@ -418,6 +418,16 @@ class TablePaneTest : public QObject, MainWindowHarness {
         QVERIFY(Table()->showGrid());
         QCOMPARE(pane->geometry(), QRect(320, 56, 308, 296));  // 4625 x 4440 twips
         QCOMPARE(Table()->geometry(), QRect(0, 24, 308, 269));
+        // The fixed parts follow the grid's widths and still draw after a bulk fill.
+        Type(3, 1, "90");
+        pane->ShowItem(2);
+        pane->ShowItem(1);
+        const auto frozen = Table()->findChildren<QTableView*>("frozenPart");
+        QCOMPARE(frozen.size(), 3);
+        for (QTableView* part : frozen) {
+            QVERIFY(part->updatesEnabled());
+            QCOMPARE(part->columnWidth(2), Table()->columnWidth(2));
+        }
 
         gSettings->SetSetting("Fixed Table Rows", "yes");
         gSettings->SetSetting("Table Grid Lines", "0");

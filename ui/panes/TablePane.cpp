@@ -102,19 +102,32 @@ clsVellixItem& TableItem(int32_t index) {
     return *InfoItems[index];
 }
 
-// Suspends the grid's drawing for a bulk change and restores what it was.
-class RedrawPause {
+// Suspends the grid's drawing for a bulk change and restores it afterwards. The
+// frozen rows and columns are let go meanwhile: the grid brings them up to date
+// over every column whenever one column's width changes, which for a table of
+// thousands of columns would take minutes instead of milliseconds.
+class BulkChange {
   public:
-    explicit RedrawPause(SpreadGrid* grid) : grid_(grid), was_(grid->Redraw()) {
+    explicit BulkChange(SpreadGrid* grid)
+        : grid_(grid),
+          redraw_(grid->Redraw()),
+          rows_(grid->FrozenRows()),
+          cols_(grid->FrozenCols()) {
+        grid_->SetFrozen(0, 0);
         grid_->SetRedraw(false);
     }
-    ~RedrawPause() { grid_->SetRedraw(was_); }
-    RedrawPause(const RedrawPause&) = delete;
-    RedrawPause& operator=(const RedrawPause&) = delete;
+    ~BulkChange() {
+        grid_->SetRedraw(redraw_);
+        grid_->SetFrozen(rows_, cols_);
+    }
+    BulkChange(const BulkChange&) = delete;
+    BulkChange& operator=(const BulkChange&) = delete;
 
   private:
     SpreadGrid* grid_;
-    bool was_;
+    bool redraw_;
+    int rows_;
+    int cols_;
 };
 }  // namespace
 
@@ -163,7 +176,7 @@ QString TablePane::ShowTableItem(int32_t index) {
     // grid is ever stored.
     shownItem = -1;
     {
-        RedrawPause pause(grdTable);
+        BulkChange pause(grdTable);
         std::vector<uint8_t> data;
         item.GetTableData(data);
         ByteReader reader(data.data(), data.size(), "Table data");
@@ -206,7 +219,7 @@ void TablePane::ShowTableData(const std::vector<uint8_t>& data) {
     // An unedited grid that shows these very bytes keeps its place and cursor.
     if (!lastShownTable.empty() && data == lastShownTable) return;
     lastShownTable.clear();
-    RedrawPause pause(grdTable);
+    BulkChange pause(grdTable);
     grdTable->SetMaxRows(1);
     grdTable->SetMaxCols(1);
     if (!data.empty() && data[0] >= kLongTableMarker) {
@@ -264,7 +277,7 @@ void TablePane::SetTableHeadings(int32_t rows, int32_t cols, const std::vector<u
 void TablePane::SetTableColumnWidths() {
     const int scale = TwipsPerWidthUnit(nSelectedFont);
     const bool proportional = LeadingNumber(gSettings->GetSetting("ProportionalTableWidths")) == 1;
-    RedrawPause pause(grdTable);
+    BulkChange pause(grdTable);
     for (int col = 1; col <= grdTable->MaxCols(); ++col) {
         double units = 100;
         if (proportional) {
@@ -283,14 +296,16 @@ void TablePane::LayoutPane(const PaneLayout& layout) {
 }
 
 void TablePane::LayoutTablePane() {
-    RedrawPause pause(grdTable);
+    {
+        BulkChange pause(grdTable);
+        grdTable->SetGridLines(SettingIsOn("Table Grid Lines"));
+        const int width = layout_.realisticSize ? 3000 : layout_.formWidth - 4975;
+        const int height = layout_.realisticSize ? 3000 : layout_.formHeight - 2310;
+        Place(this, kPaneLeft, kPaneTop, width, height);
+        Place(grdTable, 0, kGridTop, width, std::max(height - 400, 0));
+        SetTableColumnWidths();
+    }
     HandleFixedTableRows();
-    grdTable->SetGridLines(SettingIsOn("Table Grid Lines"));
-    const int width = layout_.realisticSize ? 3000 : layout_.formWidth - 4975;
-    const int height = layout_.realisticSize ? 3000 : layout_.formHeight - 2310;
-    Place(this, kPaneLeft, kPaneTop, width, height);
-    Place(grdTable, 0, kGridTop, width, std::max(height - 400, 0));
-    SetTableColumnWidths();
 }
 
 void TablePane::HandleFixedTableRows() {
@@ -409,7 +424,7 @@ void TablePane::cmdTableChange_Click() {
 
     cmdTableChange->hide();
     {
-        RedrawPause pause(grdTable);
+        BulkChange pause(grdTable);
         txtCols->setText(QString::number(cols - 1));
         txtRows->setText(QString::number(rows - 1));
         ShowTableData(data);
