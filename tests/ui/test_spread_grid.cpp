@@ -251,6 +251,27 @@ class SpreadGridTest : public QObject {
         grid.SetFrozen(0, 0);
         for (QTableView* part : parts) QVERIFY(!part->isVisible());
     }
+
+    // Widths changed while drawing is suspended reach the frozen part, which still
+    // draws once the grid does.
+    void FrozenPartFollowsABulkChange() {
+        SpreadGrid grid;
+        grid.SetMaxCols(3);
+        grid.SetMaxRows(20);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.SetFrozen(2, 1);
+        grid.SetRedraw(false);
+        grid.SetMaxCols(400);
+        for (int col = 1; col <= 400; ++col) grid.SetColWidthTwips(col, 300 + col);
+        grid.SetRedraw(true);
+        const QList<QTableView*> parts = grid.findChildren<QTableView*>("frozenPart");
+        QCOMPARE(parts.size(), 3);
+        for (QTableView* part : parts) {
+            QVERIFY(part->updatesEnabled());
+            QCOMPARE(part->columnWidth(399), grid.columnWidth(399));
+        }
+    }
 };
 
 QTEST_MAIN(SpreadGridTest)

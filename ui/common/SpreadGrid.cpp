@@ -624,10 +624,18 @@ void SpreadGrid::SyncOverlay(SpreadGridOverlay* overlay) {
     overlay->horizontalHeader()->setVisible(colHeadings);
     if (colHeadings) overlay->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     overlay->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    // A header that may repaint works out where each resized section lies, from
+    // the first section on: with thousands of columns that made every sync take
+    // longer than showing the whole grid.
+    // Only the overlay's own switch is set back: updates the grid holds off it
+    // still inherits.
+    const bool forcedOff = overlay->testAttribute(Qt::WA_ForceUpdatesDisabled);
+    overlay->setUpdatesEnabled(false);
     for (int col = 0; col < MaxCols(); ++col) {
         overlay->setColumnHidden(col, isColumnHidden(col));
         overlay->setColumnWidth(col, columnWidth(col));
     }
+    overlay->setUpdatesEnabled(!forcedOff);
 }
 
 void SpreadGrid::UpdateOverlays() {

@@ -1,0 +1,117 @@
+// The table pane with the largest table the editor handles, 64,000 cells, in three
+// shapes (2 rows, 320 rows, 64,000 rows), with and without the fixed header rows:
+// showing it (the grid filled and drawn) and storing it back after a cell edit. Runs on the
+// offscreen platform unless another is set.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "ItemStore.h"
+#include "SpreadGrid.h"
+#include "SystemCalls.h"
+#include "TableLayout.h"
+#include "TablePane.h"
+#include "TargetApps.h"
+#include "clsDatabase.h"
+#include "clsSettings.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// Items 1 and 2: tables of rows x cols cells with short texts that differ
+// between the two, so that each show fills the grid anew.
+void BuildTables(int64_t rows, int64_t cols, bool fixedRows) {
+    static const bool settingsMoved = [] {
+        std::random_device random;
+        fs::path folder =
+            fs::temp_directory_path() / ("vellix-bench-table-" + std::to_string(random()));
+        fs::create_directories(folder);
+        SetEnvironmentValue("XDG_CONFIG_HOME", (folder / "config").string());
+        return true;
+    }();
+    (void)settingsMoved;
+    gDatabase.reset();
+    ResetItemStore();
+    gSettings.reset();
+    gSettings->SetSetting("ProportionalTableWidths", "1");
+    gSettings->SetSetting("Fixed Table Rows", fixedRows ? "1" : "0");
+    gSettings->SetSetting("Table Grid Lines", "1");
+    gDatabase->TargetApp = 0;
+    gDatabase->AddNewDatabase();
+    for (int item = 1; item <= 2; ++item) {
+        std::vector<std::string> cells;
+        cells.reserve(static_cast<size_t>(rows * cols));
+        for (int64_t n = 0; n < rows * cols; ++n)
+            cells.push_back((item == 1 ? "c" : "d") + std::to_string(n));
+        auto table = std::make_unique<clsVellixItem>();
+        table->FillDefaultItemStruct(kKindTable, "Table " + std::to_string(item));
+        const bool longLayout = rows > static_cast<int64_t>(kMaxShortTableRows) ||
+                                cols > static_cast<int64_t>(kMaxShortTableCols);
+        table->SetTableData(BuildTableData(static_cast<size_t>(rows), static_cast<size_t>(cols),
+                                           std::vector<uint8_t>(static_cast<size_t>(cols), 40),
+                                           cells, longLayout));
+        const std::string name = table->Name;
+        gDatabase->AppendInfoItem(name, std::move(table), false, item);
+    }
+}
+
+struct ShownPane {
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    TablePane* pane = new TablePane(host.get());
+    ShownPane() {
+        host->resize(640, 480);
+        pane->LayoutPane(PaneLayout{});
+        host->show();
+        QApplication::processEvents();
+    }
+};
+
+void BM_TablePaneShows64000Cells(benchmark::State& state) {
+    BuildTables(state.range(0), 64000 / state.range(0), state.range(1) != 0);
+    ShownPane shown;
+    int32_t item = 1;
+    for (auto _ : state) {
+        shown.pane->ShowItem(item);
+        QApplication::processEvents();
+        item = 3 - item;
+    }
+    auto* grid = shown.pane->findChild<SpreadGrid*>("grdTable");
+    if (static_cast<int64_t>(grid->MaxRows() - 1) * grid->MaxCols() != 64000)
+        state.SkipWithError("the table was not shown");
+}
+BENCHMARK(BM_TablePaneShows64000Cells)
+    ->ArgsProduct({{2, 320, 64000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// A cell edit is written into the item at once: the whole grid read and packed.
+void BM_TablePaneStores64000Cells(benchmark::State& state) {
+    BuildTables(state.range(0), 64000 / state.range(0), state.range(1) != 0);
+    ShownPane shown;
+    shown.pane->ShowItem(1);
+    auto* grid = shown.pane->findChild<SpreadGrid*>("grdTable");
+    QAbstractItemModel* model = grid->model();
+    const QModelIndex cell = model->index(grid->MaxRows() - 1, grid->MaxCols() - 1);
+    int edit = 0;
+    for (auto _ : state) model->setData(cell, QString::number(++edit));
+    if (InfoItems[1]->RawData().size() < 64000) state.SkipWithError("the table was not stored");
+}
+BENCHMARK(BM_TablePaneStores64000Cells)
+    ->ArgsProduct({{2, 320, 64000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    InitTargetApps();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,465 @@
+#include "TablePane.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "CommandGuard.h"
+#include "ItemStore.h"
+#include "Messages.h"
+#include "SpreadGrid.h"
+#include "StringLists.h"
+#include "StringRoutines.h"
+#include "TableLayout.h"
+#include "TextBoxes.h"
+#include "TextCodec.h"
+#include "Twips.h"
+#include "VellixError.h"
+#include "clsSettings.h"
+#include "clsVellixItem.h"
+
+namespace {
+// The pane's controls, in twips from the pane's top left corner.
+constexpr int kPaneLeft = 4800;
+constexpr int kPaneTop = 840;
+constexpr int kGridTop = 360;
+constexpr int kRowHeadingWidth = 400;
+// A width cell of -1 asks for the usual width.
+constexpr int kDefaultColumnWidth = 75;
+constexpr int kMaxColumnWidth = 250;
+// Narrower columns would hide their text; a typed width beyond any screen is
+// drawn as this many units, so the twips stay countable.
+constexpr double kMinShownWidth = 20;
+constexpr double kMaxShownWidth = 10000;
+
+void Place(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                        TwipsToPixels(height));
+}
+
+double LeadingNumberOf(const QString& text) {
+    return LeadingNumber(text.toStdString());
+}
+
+bool SettingIsOn(const char* name) {
+    return LeadingNumber(gSettings->GetSetting(name)) != 0;
+}
+
+// The handheld's fonts are wider than the screen's for the same width: each
+// width unit takes more twips with the larger samples.
+int TwipsPerWidthUnit(int16_t fontIndex) {
+    if (fontIndex <= 0) return 15;
+    if (fontIndex <= 3) return 19;
+    return 25;
+}
+
+// A width cell as the byte the table stores.
+uint8_t StoredWidth(const QString& text) {
+    long long width = RoundHalfEven(LeadingNumberOf(text));
+    if (width == -1) return kDefaultColumnWidth;
+    return static_cast<uint8_t>(std::clamp<long long>(width, 0, kMaxColumnWidth));
+}
+
+// A cell's text as stored: a NUL would end the cell early and shift every cell
+// after it, so none is kept.
+std::string StoredText(QString text, QStringList* unstorable) {
+    text.remove(QChar(0));
+    return ToAnsi(text, unstorable);
+}
+
+std::string ItemLabel(int32_t index) {
+    return "item " + std::to_string(index) + " \"" + TrimSpaces(InfoItems[index]->Name) + "\"";
+}
+
+void ReportUnstorable(const QStringList& unstorable, int32_t index) {
+    if (unstorable.isEmpty()) return;
+    ReportMessage("Some characters cannot be stored in " + ItemLabel(index) +
+                  " and were stored as \"?\": " + DescribeCharacters(unstorable) + ".");
+}
+
+// Why a table of rows x cols is beyond the pane, or "" when it is not.
+std::string SizeRefusal(int64_t rows, int64_t cols) {
+    if (rows < 0 || cols < 0) return "The grid holds no table.";
+    const std::string size =
+        std::to_string(rows) + " rows and " + std::to_string(cols) + " columns";
+    if (cols > TablePane::kMaxTableCols)
+        return "A table of " + size + " has more than " + std::to_string(TablePane::kMaxTableCols) +
+               " columns.";
+    if (rows > TablePane::kMaxTableRows || rows * cols > TablePane::kMaxTableCells)
+        return "A table of " + size + " has more than " +
+               std::to_string(TablePane::kMaxTableCells) + " cells.";
+    return "";
+}
+
+clsVellixItem& TableItem(int32_t index) {
+    if (index < 0 || index >= GetItemCount() || InfoItems[index]->GetType() != kKindTable)
+        throw VellixError("Item " + std::to_string(index) + " is not a Table item.");
+    return *InfoItems[index];
+}
+
+// Suspends the grid's drawing for a bulk change and restores it afterwards. The
+// frozen rows and columns are let go meanwhile: the grid brings them up to date
+// over every column whenever one column's width changes, which for a table of
+// thousands of columns would take minutes instead of milliseconds.
+class BulkChange {
+  public:
+    explicit BulkChange(SpreadGrid* grid)
+        : grid_(grid),
+          redraw_(grid->Redraw()),
+          rows_(grid->FrozenRows()),
+          cols_(grid->FrozenCols()) {
+        grid_->SetFrozen(0, 0);
+        grid_->SetRedraw(false);
+    }
+    ~BulkChange() {
+        grid_->SetRedraw(redraw_);
+        grid_->SetFrozen(rows_, cols_);
+    }
+    BulkChange(const BulkChange&) = delete;
+    BulkChange& operator=(const BulkChange&) = delete;
+
+  private:
+    SpreadGrid* grid_;
+    bool redraw_;
+    int rows_;
+    int cols_;
+};
+}  // namespace
+
+TablePane::TablePane(QWidget* parent) : ItemPane(parent) {
+    setObjectName("picTable");
+    auto box = [this](const char* name) {
+        auto* widget = new QLineEdit(this);
+        widget->setObjectName(name);
+        RefuseNulCharacters(widget);
+        widget->installEventFilter(this);
+        return widget;
+    };
+    lblCols = new QLabel("# Cols:", this);
+    lblCols->setObjectName("lblCols");
+    txtCols = box("txtCols");
+    lblRows = new QLabel("# Rows:", this);
+    lblRows->setObjectName("lblRows");
+    txtRows = box("txtRows");
+    cmdTableChange = new QPushButton("Reformat", this);
+    cmdTableChange->setObjectName("cmdTableChange");
+    cmdTableChange->setStyleSheet("background-color: rgb(128, 255, 128);");
+    cmdTableChange->hide();
+    grdTable = new SpreadGrid(this);
+    grdTable->setObjectName("grdTable");
+    grdTable->SetColWidthTwips(0, kRowHeadingWidth);
+
+    Place(lblCols, 0, 75, 600, 255);
+    Place(txtCols, 600, 45, 450, 285);
+    Place(lblRows, 1200, 75, 600, 255);
+    Place(txtRows, 1800, 45, 450, 285);
+    Place(cmdTableChange, 2280, 30, 1095, 300);
+
+    GuardedConnect(cmdTableChange, &QPushButton::clicked, this, &TablePane::cmdTableChange_Click);
+    GuardedConnect(txtRows, &QLineEdit::textChanged, this, &TablePane::txtRows_Change);
+    GuardedConnect(txtCols, &QLineEdit::textChanged, this, &TablePane::txtCols_Change);
+    GuardedConnect(grdTable, &SpreadGrid::cellChanged, this, &TablePane::grdTable_Change);
+    LayoutPane(layout_);
+}
+
+// ---- Showing -------------------------------------------------------------------
+
+QString TablePane::ShowTableItem(int32_t index) {
+    const clsVellixItem& item = TableItem(index);
+    LayoutTablePane();
+    // Until the grid is filled whole it holds no item: nothing of a half-filled
+    // grid is ever stored.
+    shownItem = -1;
+    {
+        BulkChange pause(grdTable);
+        std::vector<uint8_t> data;
+        item.GetTableData(data);
+        ByteReader reader(data.data(), data.size(), "Table data");
+        const TableLayout layout = ReadTableLayout(reader);
+        const std::string refusal =
+            SizeRefusal(static_cast<int64_t>(layout.rows), static_cast<int64_t>(layout.cols));
+        if (!refusal.empty()) {
+            ShowNoTable();
+            ReportMessage("The table editor cannot show " + ItemLabel(index) +
+                          "; the item is kept as it is. " + refusal);
+            show();
+            return "Table Item";
+        }
+        ShowTableData(data);
+        // The boxes show the item's size, whatever was typed into them before.
+        txtCols->setText(QString::number(grdTable->MaxCols() - 1));
+        txtRows->setText(QString::number(grdTable->MaxRows() - 2));
+    }
+    grdTable->setEnabled(true);
+    txtCols->setEnabled(true);
+    txtRows->setEnabled(true);
+    shownItem = index;
+    show();
+    return "Table Item";
+}
+
+void TablePane::ShowNoTable() {
+    lastShownTable.clear();
+    grdTable->SetMaxRows(0);
+    grdTable->SetMaxCols(0);
+    txtCols->clear();
+    txtRows->clear();
+    grdTable->setEnabled(false);
+    txtCols->setEnabled(false);
+    txtRows->setEnabled(false);
+    cmdTableChange->hide();
+}
+
+void TablePane::ShowTableData(const std::vector<uint8_t>& data) {
+    // An unedited grid that shows these very bytes keeps its place and cursor.
+    if (!lastShownTable.empty() && data == lastShownTable) return;
+    lastShownTable.clear();
+    BulkChange pause(grdTable);
+    grdTable->SetMaxRows(1);
+    grdTable->SetMaxCols(1);
+    if (!data.empty() && data[0] >= kLongTableMarker) {
+        ShowLongTable(data);
+    } else {
+        ShowShortTable(data);
+    }
+    grdTable->SetRow(1);
+    grdTable->SetCol(1);
+    grdTable->Action(SpreadGrid::ActionActiveCell);
+    lastShownTable = data;
+}
+
+void TablePane::ShowShortTable(const std::vector<uint8_t>& data) {
+    FillGrid(data);
+}
+
+void TablePane::ShowLongTable(const std::vector<uint8_t>& data) {
+    FillGrid(data);
+}
+
+void TablePane::FillGrid(const std::vector<uint8_t>& data) {
+    ByteReader reader(data.data(), data.size(), "Table data");
+    const TableLayout layout = ReadTableLayout(reader);
+    const auto rows = static_cast<int32_t>(layout.rows);
+    const auto cols = static_cast<int32_t>(layout.cols);
+    grdTable->SetMaxRows(rows + 1);
+    grdTable->SetMaxCols(cols);
+    txtCols->setText(QString::number(cols - 1));
+    txtRows->setText(QString::number(rows - 1));
+    SetTableHeadings(rows, cols, data, layout.widthsOffset);
+    const size_t cellCount = layout.CellCount();
+    if (cellCount == 0) return;
+    std::vector<std::string> cells;
+    UnpackStringList(cells, cellCount, data, layout.cellsOffset);
+    for (size_t n = 0; n < cellCount; ++n) {
+        grdTable->SetText(static_cast<int>(n % layout.cols) + 1,
+                          static_cast<int>(n / layout.cols) + 2, FromAnsi(cells[n]));
+    }
+}
+
+void TablePane::SetTableHeadings(int32_t rows, int32_t cols, const std::vector<uint8_t>& data,
+                                 size_t offset) {
+    grdTable->SetColWidthTwips(0, kRowHeadingWidth);
+    for (int32_t i = 1; i <= cols; ++i) {
+        grdTable->SetText(i, 0, i == 1 ? QString("H") : QString::number(i - 1));
+        grdTable->SetText(i, 1, QString::number(data.at(offset + static_cast<size_t>(i) - 1)));
+    }
+    grdTable->SetText(0, 1, "W");
+    if (rows >= 1) grdTable->SetText(0, 2, "H");
+    for (int32_t j = 1; j <= rows - 1; ++j) grdTable->SetText(0, j + 2, QString::number(j));
+    SetTableColumnWidths();
+}
+
+void TablePane::SetTableColumnWidths() {
+    const int scale = TwipsPerWidthUnit(nSelectedFont);
+    const bool proportional = LeadingNumber(gSettings->GetSetting("ProportionalTableWidths")) == 1;
+    BulkChange pause(grdTable);
+    for (int col = 1; col <= grdTable->MaxCols(); ++col) {
+        double units = 100;
+        if (proportional) {
+            units = std::clamp(LeadingNumberOf(grdTable->GetText(col, 1)), kMinShownWidth,
+                               kMaxShownWidth);
+        }
+        grdTable->SetColWidthTwips(col, static_cast<int>(std::lround(scale * units)));
+    }
+}
+
+// ---- Layout and font -----------------------------------------------------------
+
+void TablePane::LayoutPane(const PaneLayout& layout) {
+    layout_ = layout;
+    LayoutTablePane();
+}
+
+void TablePane::LayoutTablePane() {
+    {
+        BulkChange pause(grdTable);
+        grdTable->SetGridLines(SettingIsOn("Table Grid Lines"));
+        const int width = layout_.realisticSize ? 3000 : layout_.formWidth - 4975;
+        const int height = layout_.realisticSize ? 3000 : layout_.formHeight - 2310;
+        Place(this, kPaneLeft, kPaneTop, width, height);
+        Place(grdTable, 0, kGridTop, width, std::max(height - 400, 0));
+        SetTableColumnWidths();
+    }
+    HandleFixedTableRows();
+}
+
+void TablePane::HandleFixedTableRows() {
+    // The widths row, the header row and the header column stay in view.
+    if (gSettings->GetSetting("Fixed Table Rows") == "1") {
+        grdTable->SetFrozen(2, 1);
+    } else {
+        grdTable->SetFrozen(0, 0);
+    }
+}
+
+void TablePane::ApplyItemFont(const QFont& font, int16_t fontIndex) {
+    nSelectedFont = std::clamp<int16_t>(fontIndex, 0, 4);
+    grdTable->setFont(font);
+    SetTableColumnWidths();
+}
+
+// ---- Reading the grid ------------------------------------------------------------
+
+std::vector<uint8_t> TablePane::GridData(int64_t rows, int64_t cols, bool longLayout,
+                                         QStringList* unstorable) const {
+    const std::string refusal = SizeRefusal(rows, cols);
+    if (!refusal.empty()) throw VellixError(refusal);
+    std::vector<uint8_t> widths(static_cast<size_t>(cols));
+    for (int64_t i = 0; i < cols; ++i)
+        widths[static_cast<size_t>(i)] = StoredWidth(grdTable->GetText(static_cast<int>(i) + 1, 1));
+    std::vector<std::string> cells;
+    cells.reserve(static_cast<size_t>(rows * cols));
+    for (int64_t row = 2; row <= rows + 1; ++row) {
+        for (int64_t col = 1; col <= cols; ++col) {
+            cells.push_back(StoredText(
+                grdTable->GetText(static_cast<int>(col), static_cast<int>(row)), unstorable));
+        }
+    }
+    return BuildTableData(static_cast<size_t>(rows), static_cast<size_t>(cols), widths, cells,
+                          longLayout);
+}
+
+std::vector<uint8_t> TablePane::ReadTableGrid(QStringList* unstorable) const {
+    const int64_t rows = grdTable->MaxRows() - 1;
+    const int64_t cols = grdTable->MaxCols();
+    const bool fitsShort = rows <= static_cast<int64_t>(kMaxShortTableRows) &&
+                           cols <= static_cast<int64_t>(kMaxShortTableCols);
+    return fitsShort ? ReadShortTableGrid(unstorable) : ReadLongTableGrid(unstorable);
+}
+
+std::vector<uint8_t> TablePane::ReadShortTableGrid(QStringList* unstorable) const {
+    return GridData(grdTable->MaxRows() - 1, grdTable->MaxCols(), false, unstorable);
+}
+
+std::vector<uint8_t> TablePane::ReadLongTableGrid(QStringList* unstorable) const {
+    return GridData(grdTable->MaxRows() - 1, grdTable->MaxCols(), true, unstorable);
+}
+
+// ---- Storing -------------------------------------------------------------------
+
+bool TablePane::Differs(int32_t index) const {
+    // A grid the user has not changed since it was filled is the item as it is,
+    // whatever layout the item's bytes use.
+    if (index != shownItem || !lastShownTable.empty()) return false;
+    try {
+        std::vector<uint8_t> stored;
+        TableItem(index).GetTableData(stored);
+        return ReadTableGrid() != stored;
+    } catch (const VellixError&) {
+        return true;  // what the grid holds cannot be stored: it is not in the item
+    }
+}
+
+bool TablePane::StoreItem(int32_t index) {
+    if (index != shownItem || !lastShownTable.empty()) return false;
+    clsVellixItem& item = TableItem(index);
+    QStringList unstorable;
+    std::vector<uint8_t> data = ReadTableGrid(&unstorable);
+    std::vector<uint8_t> stored;
+    item.GetTableData(stored);
+    if (data == stored) return false;
+    item.SetTableData(data);
+    ReportUnstorable(unstorable, index);
+    return true;
+}
+
+// ---- Handlers ------------------------------------------------------------------
+
+void TablePane::grdTable_Change(int col, int row) {
+    lastShownTable.clear();
+    // The cell shows what the item will hold.
+    QStringList unstorable;
+    const QString typed = grdTable->GetText(col, row);
+    const QString stored = FromAnsi(StoredText(typed, &unstorable));
+    if (stored != typed) grdTable->SetText(col, row, stored);
+    if (shownItem < 0) return;
+    ReportUnstorable(unstorable, shownItem);
+    if (StoreItem(shownItem)) emit itemChanged();
+}
+
+void TablePane::cmdTableChange_Click() {
+    if (shownItem < 0) return;
+    clsVellixItem& item = TableItem(shownItem);
+    const long long cols = std::max(RoundHalfEven(LeadingNumberOf(txtCols->text()) + 1), 2LL);
+    const long long rows = std::max(RoundHalfEven(LeadingNumberOf(txtRows->text()) + 1), 2LL);
+    // Everything is checked and built before the grid or the item changes.
+    const std::string refusal = SizeRefusal(rows, cols);
+    if (!refusal.empty()) {
+        ReportMessage("The table of " + ItemLabel(shownItem) + " was not reformatted. " + refusal);
+        return;
+    }
+    const bool fitsShort = rows <= static_cast<long long>(kMaxShortTableRows) &&
+                           cols <= static_cast<long long>(kMaxShortTableCols);
+    QStringList unstorable;
+    std::vector<uint8_t> data = GridData(rows, cols, !fitsShort, &unstorable);
+    std::vector<uint8_t> stored;
+    item.GetTableData(stored);
+    const bool changed = data != stored;
+    if (changed) item.SetTableData(data);
+
+    cmdTableChange->hide();
+    {
+        BulkChange pause(grdTable);
+        txtCols->setText(QString::number(cols - 1));
+        txtRows->setText(QString::number(rows - 1));
+        ShowTableData(data);
+    }
+    ShowReformatButton();
+    ReportUnstorable(unstorable, shownItem);
+    if (changed) emit itemChanged();
+}
+
+void TablePane::txtRows_Change() {
+    ShowReformatButton();
+}
+
+void TablePane::txtCols_Change() {
+    ShowReformatButton();
+}
+
+void TablePane::ShowReformatButton() {
+    const bool differs = LeadingNumberOf(txtCols->text()) != grdTable->MaxCols() - 1 ||
+                         LeadingNumberOf(txtRows->text()) != grdTable->MaxRows() - 2;
+    cmdTableChange->setVisible(differs && shownItem >= 0);
+}
+
+bool TablePane::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box != txtRows && box != txtCols) return ItemPane::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        // Select the whole text once the focus change has settled.
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            RunCommand([this] { cmdTableChange_Click(); });
+            return true;
+        }
+    }
+    return ItemPane::eventFilter(watched, event);
+}
