@@ -456,6 +456,40 @@ class FrmMainSafetyTest : public QObject, MainWindowHarness {
         QCOMPARE(std::get<std::string>(reopened[0]), std::string("4006381333931"));
     }
 
+    // The table pane in the window: Reformat grows and shrinks the table, which
+    // marks the database changed and reaches the file byte for byte.
+    void tableReformatReachesTheFile() {
+        BuildFixture(Path("parts.pdb"));
+        Open(Path("parts.pdb"));
+        Visit(3);  // Sizes, the default table
+        QCOMPARE(Control<QLabel>("statusPanel1")->text(), QString("Table Item"));
+        QVERIFY(Control<QWidget>("grdTable")->isVisible());
+        QVERIFY(!gDatabase->IsDirty());
+        auto table = [](int32_t index) {
+            std::vector<uint8_t> data;
+            InfoItems[index]->GetTableData(data);
+            return data;
+        };
+        const std::vector<uint8_t> shown = table(3);
+        for (const char* rows : {"7", "2"}) {
+            auto* box = Control<QLineEdit>("txtRows");
+            box->selectAll();
+            QTest::keyClicks(box, rows);
+            QTest::mouseClick(Control<QPushButton>("cmdTableChange"), Qt::LeftButton);
+            QCOMPARE(Control<SpreadGrid>("grdTable")->MaxRows(), QString(rows).toInt() + 2);
+        }
+        QVERIFY(gDatabase->IsDirty());
+        QVERIFY(table(3) != shown);
+        const std::vector<uint8_t> edited = table(3);
+        Visit(0);
+        window->mnuSave_Click();
+        ResetAllGlobalsForTests();
+        InitTargetApps();
+        gDatabase->SetFileName(Path("parts.pdb"));
+        QVERIFY(gDatabase->OpenDatabase(false));
+        QVERIFY(table(3) == edited);
+    }
+
     // A close that arrives while a file is written waits for the file, then runs
     // with its question as usual.
     void closeDuringASaveWaitsForIt() {

@@ -19,6 +19,7 @@
 #include "ListPane.h"
 #include "SpreadGrid.h"
 #include "StockPane.h"
+#include "TablePane.h"
 #include "StringRoutines.h"
 #include "TextBoxes.h"
 #include "TextPane.h"
@@ -142,6 +143,7 @@ void frmMain::CreateControls() {
     panes[kKindList] = listPane;
     panes[kKindText] = textPane;
     panes[kKindBitmap] = new BitmapPane(central);
+    panes[kKindTable] = new TablePane(central);
     stockPane = new StockPane(central);
     panes[kKindStock] = stockPane;
     // The list maker reads the database: the whole window is stored first.
