@@ -14,6 +14,7 @@ class ListPane;
 class QMenu;
 class QProgressBar;
 class StockPane;
+class TablePane;
 class TextPane;
 class QPushButton;
 class QWidget;
@@ -63,6 +64,8 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     // ---- Layout and fonts
     // ------------------------------------------------------
     void ResizeMe();
+    // Freezes the table's widths row, header row and header column per setting.
+    void HandleFixedTableRows();
     void HighlightFontLabel(int16_t index);
     void ApplyItemFont(ItemPane* pane, int16_t index);
 
@@ -183,6 +186,7 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     ListPane* listPane = nullptr;
     TextPane* textPane = nullptr;
     StockPane* stockPane = nullptr;
+    TablePane* tablePane = nullptr;
     std::array<ItemPane*, 5> panes{};
 
     // Status bar panels 1..4 and the progress bar that takes its place.

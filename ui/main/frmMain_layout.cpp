@@ -19,8 +19,8 @@
 #include "ListPane.h"
 #include "SpreadGrid.h"
 #include "StockPane.h"
-#include "TablePane.h"
 #include "StringRoutines.h"
+#include "TablePane.h"
 #include "TextBoxes.h"
 #include "TextPane.h"
 #include "Twips.h"
@@ -143,7 +143,8 @@ void frmMain::CreateControls() {
     panes[kKindList] = listPane;
     panes[kKindText] = textPane;
     panes[kKindBitmap] = new BitmapPane(central);
-    panes[kKindTable] = new TablePane(central);
+    tablePane = new TablePane(central);
+    panes[kKindTable] = tablePane;
     stockPane = new StockPane(central);
     panes[kKindStock] = stockPane;
     // The list maker reads the database: the whole window is stored first.
@@ -196,6 +197,10 @@ void frmMain::ConnectPane(ItemPane* pane) {
             GoToItemRow(row);
         });
     });
+}
+
+void frmMain::HandleFixedTableRows() {
+    tablePane->HandleFixedTableRows();
 }
 
 PaneLayout frmMain::CurrentPaneLayout() const {

@@ -154,11 +154,12 @@ TablePane::TablePane(QWidget* parent) : ItemPane(parent) {
     grdTable->setObjectName("grdTable");
     grdTable->SetColWidthTwips(0, kRowHeadingWidth);
 
-    Place(lblCols, 0, 75, 600, 255);
-    Place(txtCols, 600, 45, 450, 285);
-    Place(lblRows, 1200, 75, 600, 255);
-    Place(txtRows, 1800, 45, 450, 285);
-    Place(cmdTableChange, 2280, 30, 1095, 300);
+    // The captions get the room they need at the usual font size.
+    Place(lblCols, 0, 75, 780, 255);
+    Place(txtCols, 780, 45, 450, 285);
+    Place(lblRows, 1350, 75, 780, 255);
+    Place(txtRows, 2130, 45, 450, 285);
+    Place(cmdTableChange, 2700, 30, 1095, 300);
 
     GuardedConnect(cmdTableChange, &QPushButton::clicked, this, &TablePane::cmdTableChange_Click);
     GuardedConnect(txtRows, &QLineEdit::textChanged, this, &TablePane::txtRows_Change);
