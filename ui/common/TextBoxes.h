@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QValidator>
+#include <functional>
 
 class QLineEdit;
 
@@ -15,6 +16,11 @@ class NulFreeValidator : public QValidator {
 
 // Gives a one-line box the NUL-free validator.
 void RefuseNulCharacters(QLineEdit* box);
+
+// The keys of the window's one-line boxes: the whole text is selected when the
+// box gets the focus, and Enter runs onEnter, or, without one, moves the focus
+// on as Tab does. Enter goes no further than the box.
+void SetOneLineBoxKeys(QLineEdit* box, std::function<void()> onEnter = {});
 
 // The multi-line box of the panes: what is pasted or dropped arrives as plain
 // text without NUL characters.

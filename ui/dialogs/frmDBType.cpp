@@ -14,6 +14,7 @@
 
 #include "Globals.h"
 #include "TargetApps.h"
+#include "TextBoxes.h"
 #include "TextCodec.h"
 
 namespace {
@@ -57,7 +58,7 @@ frmDBType::frmDBType(QWidget* parent) : QDialog(parent) {
     resize(360, 240);
 
     connect(cmdDone, &QPushButton::clicked, this, &frmDBType::cmdDone_Click);
-    txtItemName->installEventFilter(this);
+    SetOneLineBoxKeys(txtItemName, [this] { cmdDone_Click(); });
 
     Form_Load();
 }
@@ -86,22 +87,6 @@ void frmDBType::cmdDone_Click() {
     gDialogResult.number = selected ? selected->data(Qt::UserRole).toInt() : -1;
     gDialogResult.text = ToAnsi(txtItemName->text());
     accept();
-}
-
-bool frmDBType::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtItemName) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                cmdDone_Click();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusIn) {
-            // Selecting at once would be undone by the click that gave the focus.
-            QTimer::singleShot(0, txtItemName, &QLineEdit::selectAll);
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmDBType::ShowModal(QWidget* parent) {

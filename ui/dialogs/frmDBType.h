@@ -22,9 +22,6 @@ class frmDBType : public QDialog {
   public slots:
     void cmdDone_Click();
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void Form_Load();
 

@@ -88,7 +88,7 @@ void frmMain::CreateControls() {
     auto lineEdit = [this](const char* name) {
         auto* widget = new QLineEdit(central);
         widget->setObjectName(name);
-        widget->installEventFilter(this);
+        SetOneLineBoxKeys(widget);
         RefuseNulCharacters(widget);
         return widget;
     };
@@ -264,18 +264,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 5; ++i) {
         if (watched == lblFont[i] && event->type() == QEvent::MouseButtonRelease) {
             RunCommand([this, i] { lblFont_Click(i); });
-            return true;
-        }
-    }
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box && event->type() == QEvent::FocusIn) {
-        // Select the whole text once the focus change has settled.
-        QTimer::singleShot(0, box, &QLineEdit::selectAll);
-    }
-    if (box && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextChild();
             return true;
         }
     }

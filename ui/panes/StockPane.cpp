@@ -145,7 +145,7 @@ StockPane::StockPane(QWidget* parent) : ItemPane(parent) {
         auto* widget = new QLineEdit(on);
         widget->setObjectName(name);
         widget->setFont(font);
-        widget->installEventFilter(this);
+        SetOneLineBoxKeys(widget);
         RefuseNulCharacters(widget);
         return widget;
     };
@@ -486,20 +486,4 @@ void StockPane::LayoutStockPane() {
     Resize(txtSKU, width - 6030, 285);
     Resize(lstStockItems, width - 5225, height - 3910);
     Resize(lstStockLinks, width - 5225, height - 3260);
-}
-
-bool StockPane::eventFilter(QObject* watched, QEvent* event) {
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box && event->type() == QEvent::FocusIn) {
-        // Select the whole text once the focus change has settled.
-        QTimer::singleShot(0, box, &QLineEdit::selectAll);
-    }
-    if (box && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return ItemPane::eventFilter(watched, event);
 }

@@ -61,9 +61,6 @@ class StockPane : public ItemPane {
     void cmdRemoveStockItem_Click();
     void cmdStockListEditor_Click();
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     // The texts of barcode, SKU and description that StoreItem would give item
     // index; false when none of them differs from what it holds.

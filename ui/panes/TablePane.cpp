@@ -137,7 +137,8 @@ TablePane::TablePane(QWidget* parent) : ItemPane(parent) {
         auto* widget = new QLineEdit(this);
         widget->setObjectName(name);
         RefuseNulCharacters(widget);
-        widget->installEventFilter(this);
+        // Enter in either box reformats, as the button does.
+        SetOneLineBoxKeys(widget, [this] { RunCommand([this] { cmdTableChange_Click(); }); });
         return widget;
     };
     lblCols = new QLabel("# Cols:", this);
@@ -447,20 +448,4 @@ void TablePane::ShowReformatButton() {
     const bool differs = LeadingNumberOf(txtCols->text()) != grdTable->MaxCols() - 1 ||
                          LeadingNumberOf(txtRows->text()) != grdTable->MaxRows() - 2;
     cmdTableChange->setVisible(differs && shownItem >= 0);
-}
-
-bool TablePane::eventFilter(QObject* watched, QEvent* event) {
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box != txtRows && box != txtCols) return ItemPane::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn) {
-        // Select the whole text once the focus change has settled.
-        QTimer::singleShot(0, box, &QLineEdit::selectAll);
-    } else if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            RunCommand([this] { cmdTableChange_Click(); });
-            return true;
-        }
-    }
-    return ItemPane::eventFilter(watched, event);
 }

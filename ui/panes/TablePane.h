@@ -62,9 +62,6 @@ class TablePane : public ItemPane {
     void txtCols_Change();
     void grdTable_Change(int col, int row);
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     // Both layouts fill the grid alike once R, C and the widths are found.
     void FillGrid(const std::vector<uint8_t>& data);
