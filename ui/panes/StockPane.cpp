@@ -141,7 +141,7 @@ StockPane::StockPane(QWidget* parent) : ItemPane(parent) {
         widget->move(TwipsToPixels(left), TwipsToPixels(top - kTabHeader));
         return widget;
     };
-    auto lineEdit = [this](QWidget* on, const char* name, const QFont& font) {
+    auto lineEdit = [](QWidget* on, const char* name, const QFont& font) {
         auto* widget = new QLineEdit(on);
         widget->setObjectName(name);
         widget->setFont(font);
