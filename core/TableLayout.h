@@ -16,6 +16,9 @@ inline constexpr uint8_t kLongTableMarker = 251;
 inline constexpr size_t kMaxShortTableRows = 250;
 inline constexpr size_t kMaxShortTableCols = 255;
 inline constexpr size_t kMaxLongTableSide = 65535;
+// Tables larger than this are refused, by the import and by the editor: the
+// handheld shows at most this many cells.
+inline constexpr int64_t kMaxTableCells = 64000;
 
 struct TableLayout {
     size_t rows = 0;

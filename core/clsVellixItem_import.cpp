@@ -25,8 +25,6 @@ constexpr int16_t kTableFilter = 3;
 constexpr int16_t kListFilter = 4;
 constexpr int16_t kStockFilter = 5;
 
-// Tables larger than this are refused: the handheld shows at most this many cells.
-constexpr int64_t kMaxImportedCells = 64000;
 // The most fields a table line is split into while its columns are counted.
 constexpr int32_t kMaxBarFields = 25000;
 constexpr long long kMaxColumnWidth = 250;
@@ -227,7 +225,7 @@ bool clsVellixItem::ImportTableData(std::string_view contents, bool importColWid
         cols = std::max<int64_t>(cols, CountBarFields(line, kMaxBarFields));
     }
     if (importColWidths) --rows;
-    if (rows * cols > kMaxImportedCells) {
+    if (rows * cols > kMaxTableCells) {
         ReportMessage("Total Rows * Total Columns is greater than 64000.\rThis table is to large.");
         return false;
     }

@@ -10,6 +10,12 @@ std::string_view TrimSpacesView(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+std::string TrimTrailingSpaces(std::string_view text) {
+    size_t end = text.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view()
+                                                     : text.substr(0, end + 1));
+}
+
 std::string TrimSpaces(std::string_view text) {
     return std::string(TrimSpacesView(text));
 }

@@ -14,6 +14,8 @@ std::string TrimNulString(std::string& text);
 std::string TrimSpaces(std::string_view text);
 // The same without copying: a view into text.
 std::string_view TrimSpacesView(std::string_view text);
+// The text without the spaces at its end (those a stored name or text drops).
+std::string TrimTrailingSpaces(std::string_view text);
 
 // Upper-cases ASCII letters; other bytes are kept.
 std::string ToUpperAscii(std::string_view text);

@@ -5,13 +5,11 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 
 #include "BitmapPane.h"
 #include "CommandGuard.h"

@@ -11,6 +11,7 @@
 #include "ListPane.h"
 #include "Messages.h"
 #include "SpreadGrid.h"
+#include "StringRoutines.h"
 #include "TextCodec.h"
 #include "TextPane.h"
 #include "clsDatabase.h"
@@ -19,12 +20,6 @@
 #include "frmMain.h"
 
 namespace {
-std::string TrimTrailingSpaces(std::string text) {
-    size_t end = text.find_last_not_of(' ');
-    text.resize(end == std::string::npos ? 0 : end + 1);
-    return text;
-}
-
 // What cannot be stored is said, with the item, and the rest is kept.
 void ReportUnstorable(const QStringList& unstorable, int32_t index, const std::string& name) {
     if (unstorable.isEmpty()) return;

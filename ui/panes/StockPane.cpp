@@ -4,7 +4,6 @@
 #include "StockPane.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,7 +11,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextDocument>
-#include <QTimer>
 #include <charconv>
 #include <cmath>
 #include <limits>

@@ -1,11 +1,9 @@
 #include "TablePane.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -90,9 +88,9 @@ std::string SizeRefusal(int64_t rows, int64_t cols) {
     if (cols > TablePane::kMaxTableCols)
         return "A table of " + size + " has more than " + std::to_string(TablePane::kMaxTableCols) +
                " columns.";
-    if (rows > TablePane::kMaxTableRows || rows * cols > TablePane::kMaxTableCells)
-        return "A table of " + size + " has more than " +
-               std::to_string(TablePane::kMaxTableCells) + " cells.";
+    if (rows > kMaxTableCells || rows * cols > kMaxTableCells)
+        return "A table of " + size + " has more than " + std::to_string(kMaxTableCells) +
+               " cells.";
     return "";
 }
 

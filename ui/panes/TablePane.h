@@ -22,10 +22,8 @@ class TablePane : public ItemPane {
     Q_OBJECT
   public:
     // The largest table the pane shows and builds: as many cells as the table
-    // import accepts, and as many columns as the grid holds.
-    static constexpr int64_t kMaxTableCells = 64000;
+    // import accepts (kMaxTableCells), and as many columns as the grid holds.
     static constexpr int64_t kMaxTableCols = 32767;
-    static constexpr int64_t kMaxTableRows = kMaxTableCells;
 
     explicit TablePane(QWidget* parent = nullptr);
 

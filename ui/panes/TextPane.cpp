@@ -6,17 +6,12 @@
 
 #include "CommandGuard.h"
 #include "ItemStore.h"
+#include "StringRoutines.h"
 #include "TextBoxes.h"
 #include "TextCodec.h"
 #include "Twips.h"
 
 namespace {
-std::string TrimTrailingSpaces(std::string text) {
-    size_t end = text.find_last_not_of(' ');
-    text.resize(end == std::string::npos ? 0 : end + 1);
-    return text;
-}
-
 // The box's text exactly as the user sees it: toPlainText would turn no-break
 // spaces into plain ones.
 QString RawBoxText(const QPlainTextEdit* box) {
