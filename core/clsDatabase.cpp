@@ -14,6 +14,7 @@
 #include "FileDialogs.h"
 #include "Globals.h"
 #include "ItemStore.h"
+#include "LinkRenumbering.h"
 #include "Messages.h"
 #include "PlatformHooks.h"
 #include "StringRoutines.h"
@@ -639,14 +640,5 @@ int32_t clsDatabase::AppendInfoItem(const std::string& strName,
 }
 
 void clsDatabase::SlideItems(int32_t nIndex, int32_t rowsUp) {
-    for (const auto& item : InfoItems) {
-        if (!item->IsTypeListType()) continue;
-        const int16_t k = item->GetIntList(gIntList);
-        if (k <= 0) continue;
-        gIntList.resize(static_cast<size_t>(k));
-        for (int16_t& reference : gIntList) {
-            if (reference >= nIndex) reference = static_cast<int16_t>(reference + rowsUp);
-        }
-        item->PutIntListToType(gIntList);
-    }
+    RenumberLinks([&](int32_t, int32_t, int16_t link) { return SlideLink(link, nIndex, rowsUp); });
 }

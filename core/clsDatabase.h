@@ -72,7 +72,8 @@ class clsDatabase {
     // not renumbered: callers that need it call SlideItems themselves. False
     // when the index or the kind is out of range or the store is full.
     bool InsertVellixItem(const std::string& infoName, int16_t infoType, int32_t nIndex);
-    // Adds rowsUp to every reference at or above nIndex held by list and stock items.
+    // Adds rowsUp to every reference at or above nIndex held by list and stock items;
+    // a reference that would leave the 16-bit item numbers stays as it is.
     void SlideItems(int32_t nIndex, int32_t rowsUp);
 
     // The length of the file that SaveDatabase would write now.
