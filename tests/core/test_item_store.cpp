@@ -64,6 +64,27 @@ TEST_F(ItemStoreTest, RemovingAnItemMovesHigherReferencesDown) {
     EXPECT_EQ(InfoItems[3]->GetList(), "4,1,2");
 }
 
+TEST_F(ItemStoreTest, SlideItemsKeepsLinksItCannotMoveAndListsItDoesNotChange) {
+    MakeItems({{kKindList, "1, 2,,3"},
+               {kKindList, "32767,32766,1"},
+               {kKindStock, "32767,-32768,2"},
+               {kKindList, "01,2"}});
+    gDatabase->SlideItems(2, 1);
+    EXPECT_EQ(InfoItems[0]->GetList(), "1,3,0,4");  // rewritten: its links changed
+    EXPECT_EQ(InfoItems[1]->GetList(), "32767,32767,1");
+    EXPECT_EQ(InfoItems[2]->GetList(), "32767,-32768,3");
+    EXPECT_EQ(InfoItems[3]->GetList(), "1,3");
+
+    gDatabase->SlideItems(5, -1);  // no link at or above 5 but the 32767s
+    EXPECT_EQ(InfoItems[0]->GetList(), "1,3,0,4");
+    EXPECT_EQ(InfoItems[1]->GetList(), "32766,32766,1");
+    gDatabase->SlideItems(-32768, -1);  // nothing may fall below -32768
+    EXPECT_EQ(InfoItems[2]->GetList(), "32765,-32768,2");
+    InfoItems[3]->SetList("0, 1");
+    gDatabase->SlideItems(3, 1);
+    EXPECT_EQ(InfoItems[3]->GetList(), "0, 1");  // untouched, so kept as written
+}
+
 TEST_F(ItemStoreTest, AppendInfoItemPlacesAFinishedItem) {
     MakeItems({{kKindList, "1,2"}, {kKindText, ""}, {kKindList, "1"}});
     const std::string contentsBefore = InfoItems[0]->GetList();
