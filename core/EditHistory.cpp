@@ -79,17 +79,19 @@ struct InsertPart final : EditStep::Part {
     std::vector<LinkPlace> stuck;
     std::vector<KeptListText> kept;
 
-    // The item's own links were numbered as if it were not yet in the array.
-    void SlideOwnLinks(int32_t selfIndex) {
-        if (!item->IsTypeListType()) return;
+    // The item's own links were numbered as if it were not yet in the array, and
+    // those naming selfIndex named the item itself where it was read.
+    void PlaceOwnLinks(int32_t selfIndex) {
+        if (!item->IsTypeListType() || (!slideLinks && selfIndex < 0)) return;
         std::vector<int16_t> links;
         const int16_t n = item->GetIntList(links);
         if (n <= 0) return;
         links.resize(static_cast<size_t>(n));
         bool changed = false;
         for (int16_t& link : links) {
-            const int16_t to =
-                link == selfIndex ? static_cast<int16_t>(at) : SlideLink(link, at, 1);
+            const int16_t to = link == selfIndex ? static_cast<int16_t>(at)
+                               : slideLinks      ? SlideLink(link, at, 1)
+                                                 : link;
             changed = changed || to != link;
             link = to;
         }
@@ -334,7 +336,7 @@ void EditStep::InsertItem(int32_t at, std::unique_ptr<clsVellixItem> item, bool 
     part->at = at;
     part->slideLinks = slideLinks;
     part->item = std::move(item);
-    if (slideLinks) part->SlideOwnLinks(selfIndex);
+    part->PlaceOwnLinks(selfIndex);
     // Nothing after the renumbering may fail: room is made first.
     InfoItems.reserve(InfoItems.size() + 1);
     parts_.reserve(parts_.size() + 1);

@@ -29,7 +29,8 @@ class ItemArrayObserver {
     virtual void ItemInserted(int32_t index) = 0;
     virtual void ItemRemoved(int32_t index) = 0;
     // The item at index has other contents or another name (a swap reports both
-    // places).
+    // places). Links that a renumbering changed are not reported: they still name
+    // the same items.
     virtual void ItemChanged(int32_t index) = 0;
     // The database's ID or target application changed.
     virtual void HeaderChanged() = 0;
@@ -60,7 +61,8 @@ class EditStep {
     // up by one, and so do the item's own links, which were numbered before it
     // was placed. A link that cannot move further (32767) stays as it is. Links
     // of the item equal to selfIndex (>= 0: the index it was given while it was
-    // read, at the end of the array) are made to name the item at its place.
+    // read, at the end of the array) are made to name the item at its place, with
+    // or without slideLinks.
     // Refused when `at` is out of range or the database already holds the most
     // items it can (kMaxItemCount).
     void InsertItem(int32_t at, std::unique_ptr<clsVellixItem> item, bool slideLinks,
