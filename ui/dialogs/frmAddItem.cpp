@@ -51,7 +51,7 @@ frmAddItem::frmAddItem(QWidget* parent) : QDialog(parent) {
     setTabOrder(txtItemName, cmdDone);
     setTabOrder(cmdDone, cmdCancel);
     lstItemTypes->setFocus();
-    resize(320, 260);
+    resize(300, 230);
 
     connect(cmdDone, &QPushButton::clicked, this, &frmAddItem::cmdDone_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

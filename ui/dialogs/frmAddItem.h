@@ -29,9 +29,6 @@ class frmAddItem : public QDialog {
     // cancelled (Cancel, Escape or the close box).
     static std::optional<NewItemChoice> Ask(QWidget* parent);
 
-    // The choice made by Done; nullopt until then.
-    const std::optional<NewItemChoice>& Answer() const { return answer; }
-
   public slots:
     void cmdDone_Click();
     void lstItemTypes_DblClick(QListWidgetItem* entry);

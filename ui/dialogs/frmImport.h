@@ -33,9 +33,6 @@ class frmImport : public QDialog {
     // The kind code of the first selected option button; 0 when none is.
     int16_t GetSelectedFormatType() const;
 
-    // The choice made by one of the import buttons; nullopt until then.
-    const std::optional<ImportChoice>& Answer() const { return answer; }
-
   public slots:
     void cmdImport_Click();
     void cmdMassTextImport_Click();

@@ -25,9 +25,6 @@ class frmLinkedItems : public QDialog {
     static std::optional<int32_t> ChooseItem(QWidget* parent,
                                              const std::vector<ListBoxEntry>& entries);
 
-    // The item chosen by View; nullopt until then.
-    const std::optional<int32_t>& Answer() const { return answer; }
-
   public slots:
     void cmdDone_Click();
 

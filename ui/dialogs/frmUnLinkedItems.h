@@ -32,8 +32,6 @@ class frmUnLinkedItems : public QDialog {
     static OrphanAnswer Ask(QWidget* parent, const std::vector<ListBoxEntry>& entries,
                             bool offerSave);
 
-    const OrphanAnswer& Answer() const { return answer; }
-
   public slots:
     void cmdView_Click();
     void cmdDone_Click();
