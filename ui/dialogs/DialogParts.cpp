@@ -1,0 +1,70 @@
+#include "DialogParts.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "TextCodec.h"
+
+void PrepareDialog(QDialog* dialog, const char* name, const QString& caption, QWidget* parent) {
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(caption);
+    dialog->setModal(true);
+    dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    if (parent) dialog->setWindowIcon(parent->window()->windowIcon());
+}
+
+QLabel* NamedLabel(QWidget* parent, const char* name, const QString& caption) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QListWidget* EntryList(QWidget* parent, const char* name,
+                       const std::vector<ListBoxEntry>& entries) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every entry is one line of the same font: a list of thousands of orphans
+    // is not measured entry by entry.
+    list->setUniformItemSizes(true);
+    for (const ListBoxEntry& entry : entries) {
+        auto* row = new QListWidgetItem(FromAnsi(entry.text), list);
+        row->setData(Qt::UserRole, entry.itemData);
+    }
+    if (list->count() > 0) list->setCurrentRow(0);
+    return list;
+}
+
+namespace {
+class EnterKeyAction : public QObject {
+  public:
+    EnterKeyAction(QWidget* widget, std::function<void()> action)
+        : QObject(widget), widget_(widget), action_(std::move(action)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != widget_ || event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        action_();
+        return true;
+    }
+
+  private:
+    QWidget* widget_;
+    std::function<void()> action_;
+};
+}  // namespace
+
+void OnEnterKey(QWidget* widget, std::function<void()> action) {
+    widget->installEventFilter(new EnterKeyAction(widget, std::move(action)));
+}
