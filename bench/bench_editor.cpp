@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -131,6 +132,89 @@ BENCHMARK(BM_EditorShowsLongText)
     ->ArgsProduct({{65536, 300000, 1 << 20, 4 << 20}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The structure commands on the largest database, renumbering of every link and
+// the grid update included, with the window repainted: range(0) picks the
+// command (0 add after item 100, 1 delete, 2 move down); range(1) times the
+// command itself (0), its undo (1) or its redo (2). What is not timed restores
+// the database, so every iteration starts alike.
+void BM_EditorStructureCommand(benchmark::State& state) {
+    FreshGlobals();
+    gDatabase->SetFileName(DatabasePath());
+    frmMain window;
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+    const int command = static_cast<int>(state.range(0));
+    const int timed = static_cast<int>(state.range(1));
+    auto goTo = [&window](int32_t index) {
+        int32_t row = index + 1;
+        window.GoToItemRow(row);
+    };
+    auto add = [&window] {
+        auto item = std::make_unique<clsVellixItem>();
+        item->FillDefaultItemStruct(kKindText, "Bench");
+        window.AppendInfoItem("Bench", std::move(item), true);
+    };
+    // Deleting needs an item without parents: a fresh one, at 101.
+    if (command == 1) {
+        goTo(100);
+        add();
+    }
+    auto command_ = [&] {
+        if (command == 0) add();
+        if (command == 1) window.DeleteCurrentItem();
+        if (command == 2) window.cmdDn_Click();
+        QApplication::processEvents();
+    };
+    auto undo = [&window] {
+        window.mnuUndo_Click();
+        QApplication::processEvents();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        goTo(command == 1 ? 101 : 100);
+        if (timed == 0) state.ResumeTiming();
+        command_();
+        if (timed == 0) state.PauseTiming();
+        if (timed == 1) state.ResumeTiming();
+        undo();
+        if (timed == 1) state.PauseTiming();
+        if (timed == 2) {
+            state.ResumeTiming();
+            window.mnuRedo_Click();
+            QApplication::processEvents();
+            state.PauseTiming();
+            undo();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["items"] = GetItemCount();
+    state.counters["history_bytes"] = static_cast<double>(window.History().MemoryUse());
+}
+BENCHMARK(BM_EditorStructureCommand)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// One keystroke in the find box: the names searched and the item found shown.
+void BM_EditorFindKeystroke(benchmark::State& state) {
+    FreshGlobals();
+    gDatabase->SetFileName(DatabasePath());
+    frmMain window;
+    window.Form_Load();
+    window.show();
+    QApplication::processEvents();
+    auto* find = window.findChild<QLineEdit*>("txtFind");
+    const QString fragments[] = {"q", "qu", "zz", "ZZz", "v", "va", "valve"};
+    size_t next = 0;
+    for (auto _ : state) {
+        find->setText(fragments[next++ % std::size(fragments)]);
+        window.txtFind_Change();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_EditorFindKeystroke)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

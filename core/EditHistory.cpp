@@ -464,11 +464,11 @@ const EditStep* EditHistory::Redo(ItemArrayObserver* observer) {
     return &step;
 }
 
-void EditHistory::Clear() {
+void EditHistory::Clear(bool savedNow) {
     steps_.clear();
     steps_.shrink_to_fit();
     position_ = 0;
-    savedPosition_ = 0;
+    savedPosition_ = savedNow ? 0 : kNoPosition;
     memory_ = 0;
 }
 

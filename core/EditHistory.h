@@ -128,8 +128,10 @@ class EditHistory {
     // Redoes the step undone last and returns it (for its currentAfter).
     const EditStep* Redo(ItemArrayObserver* observer = nullptr);
 
-    // Forgets every step: the database as it is now is the saved state.
-    void Clear();
+    // Forgets every step. With savedNow, the database as it is now is what its
+    // file holds; without, no state of the history is (a database built from a
+    // .vlx file and not yet saved).
+    void Clear(bool savedNow = true);
     // The database as it is now is what its file holds.
     void MarkSaved();
     // True while the database is as it was last read or written.

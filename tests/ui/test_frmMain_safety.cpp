@@ -1,6 +1,7 @@
 // The main window keeps the user's data: nothing shown is changed, no stopped
 // save loses edits, no command ends the program, no file is replaced unasked.
 
+#include <QAction>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +186,10 @@ class FrmMainSafetyTest : public QObject, MainWindowHarness {
             Visit(0);
             QCOMPARE(InfoItems[2]->GetText(), "x" + text);
             QVERIFY(gDatabase->IsDirty());
+            // Undone, the edit leaves the text and the file's state as they were.
+            Control<QAction>("mnuUndo")->trigger();
+            QCOMPARE(InfoItems[2]->GetText(), text);
+            QVERIFY(!gDatabase->IsDirty());
         }
         // Line ends of every form stay where they are, at the end too.
         for (const std::string& text : {std::string("one\rtwo\r"), std::string("one\ntwo\n"),

@@ -72,7 +72,6 @@ void frmMain::CreateMenus() {
     mnuSave = action(mnuFile, "mnuSave", "&Save", QKeySequence("Ctrl+S"));
     mnuSaveAs = action(mnuFile, "mnuSaveAs", "Save &As...");
     mnuImport = action(mnuFile, "mnuImport", "&Import Options...", QKeySequence("Ctrl+I"));
-    mnuImport->setEnabled(false);  // the import dialog is not part of this build yet
     mnuLine2 = mnuFile->addSeparator();
     mnuLine2->setObjectName("mnuLine2");
     for (int i = 0; i < clsRecentFile::kCount; ++i) {
@@ -88,7 +87,14 @@ void frmMain::CreateMenus() {
 
     mnuEdit = menuBar()->addMenu("&Edit");
     mnuEdit->setObjectName("mnuEdit");
-    mnuEdit->setEnabled(false);  // its commands are not part of this build yet
+    mnuUndo = action(mnuEdit, "mnuUndo", "&Undo", QKeySequence::Undo);
+    mnuRedo = action(mnuEdit, "mnuRedo", "&Redo");
+    mnuRedo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
+    mnuEdit->addSeparator();
+    mnuFind = action(mnuEdit, "mnuFind", "F&ind Item...", QKeySequence::Find);
+    mnuEdit->addSeparator();
+    mnuFindParents = action(mnuEdit, "mnuFindParents", "&Find Parents");
+    mnuOrphans = action(mnuEdit, "mnuOrphans", "&Search for Orphans");
 
     mnuOptions = menuBar()->addMenu("&Options");
     mnuOptions->setObjectName("mnuOptions");
@@ -102,6 +108,12 @@ void frmMain::CreateMenus() {
     GuardedConnect(mnuSaveAs, &QAction::triggered, this, &frmMain::mnuSaveAs_Click);
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
     GuardedConnect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    GuardedConnect(mnuImport, &QAction::triggered, this, &frmMain::mnuImport_Click);
+    GuardedConnect(mnuUndo, &QAction::triggered, this, &frmMain::mnuUndo_Click);
+    GuardedConnect(mnuRedo, &QAction::triggered, this, &frmMain::mnuRedo_Click);
+    GuardedConnect(mnuFind, &QAction::triggered, this, &frmMain::mnuFind_Click);
+    GuardedConnect(mnuFindParents, &QAction::triggered, this, &frmMain::mnuFindParents_Click);
+    GuardedConnect(mnuOrphans, &QAction::triggered, this, &frmMain::mnuOrphans_Click);
 
     for (int i = 0; i < 4; ++i) {
         statusPanel[i] = new QLabel(this);
@@ -200,41 +212,48 @@ QString TargetAppCaption(int16_t row) {
 }
 }  // namespace
 
+void frmMain::RefreshHeaderBoxes() {
+    // Showing the database again is not an edit.
+    QSignalBlocker titleBlocker(txtVellixName);
+    QSignalBlocker palmNameBlocker(txtInternalInfoName);
+    // A box that shows the value already keeps its caret.
+    const QString title = FromAnsi(TrimSpaces(InfoItems[0]->Name));
+    if (txtVellixName->text() != title) txtVellixName->setText(title);
+    const QString palmNameText = FromAnsi(gDatabase->InfoPalmName);
+    if (txtInternalInfoName->text() != palmNameText) txtInternalInfoName->setText(palmNameText);
+    lblAppType->setText(TargetAppCaption(gDatabase->TargetApp));
+}
+
 void frmMain::RefreshDisplayFromDatabaseObject() {
     stockPane->ShowFirstTab();
     gRecentFiles->PushRecentFile(gDatabase->GetFileName());
     SetCaptionFromFileName(gDatabase->GetFileName());
-    lblAppType->setText(TargetAppCaption(gDatabase->TargetApp));
-    {
-        // Filling the boxes from the database is not an edit.
-        QSignalBlocker title(txtVellixName);
-        QSignalBlocker palmName(txtInternalInfoName);
-        txtInternalInfoName->setText(FromAnsi(gDatabase->InfoPalmName));
-        txtVellixName->setText(FromAnsi(TrimSpaces(InfoItems[0]->Name)));
-    }
+    // Another database: nothing of the previous one can be undone into it. A
+    // database read from a file is what the file holds; one built from a .vlx
+    // file is not saved yet.
+    history.Clear(!gDatabase->IsDirty());
+    shownIndex = -1;
+    RefreshHeaderBoxes();
     backList[0] = -1;
-    grdVellixItems->SetRedraw(false);
-    grdVellixItems->SetMaxRows(0);
-    for (int32_t i = 0; i < GetItemCount(); ++i) {
-        const clsVellixItem& item = *InfoItems[i];
-        AddItemRow(i == 0 ? QString("Contents") : FromAnsi(TrimSpaces(item.Name)), item.GetType(),
-                   -1);
-    }
-    grdVellixItems->SetRedraw(true);
+    FillItemGrid();
     gDatabase->nCurrentItem = -1;
     int32_t first = 1;
     GoToItemRow(first);
+    UpdateChangedState();
+}
+
+void frmMain::ImportVellixFormat(std::string& filePath, bool NewDB) {
+    // The imported database replaces the open one: its changes are offered for
+    // saving first, as every other way of replacing it does.
+    if (NewDB && QuerySaveChanges()) return;
+    if (RunFileOperation([&] { return gDatabase->ImportVellixFormat(filePath, NewDB); })) {
+        RefreshDisplayFromDatabaseObject();
+    }
 }
 
 bool frmMain::AddNewDatabase() {
     if (!gDatabase->AddNewDatabase()) return false;
     RefreshDisplayFromDatabaseObject();
-    return true;
-}
-
-bool frmMain::OrphanCheckAllowsSave() {
-    // The warning about items nothing refers to ("Unlinked Items Warning") needs
-    // the orphan search, which is not part of this build yet: saving goes ahead.
     return true;
 }
 
@@ -265,7 +284,11 @@ bool frmMain::SaveDatabaseFile() {
     }
     SetCaptionFromFileName(gDatabase->GetFileName());
     bool saved = RunFileOperation([] { return gDatabase->SaveDatabase(true); });
-    if (saved) gRecentFiles->PushRecentFile(gDatabase->GetFileName());
+    if (saved) {
+        gRecentFiles->PushRecentFile(gDatabase->GetFileName());
+        history.MarkSaved();
+        UpdateChangedState();
+    }
     return saved;
 }
 
@@ -337,8 +360,10 @@ void frmMain::cmdChangeApp_Click() {
     Platform().ShowTargetAppDialog();
     if (gDialogResult.number < 0 || gDialogResult.number >= kTargetAppCount) return;
     // The row is written into the file's header: choosing another one is an edit.
-    if (gDialogResult.number != gDatabase->TargetApp) gDatabase->SetDirty(true);
-    gDatabase->TargetApp = static_cast<int16_t>(gDialogResult.number);
+    const auto chosen = static_cast<int16_t>(gDialogResult.number);
+    if (chosen != gDatabase->TargetApp) {
+        RecordEdit([&](EditStep& step) { step.SetTargetApp(*gDatabase, chosen); });
+    }
     txtVellixName->setText(FromAnsi(gDialogResult.text));
     txtVellixName->setCursorPosition(txtVellixName->text().size());
     lblAppType->setText(TargetAppCaption(gDatabase->TargetApp));

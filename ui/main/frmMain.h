@@ -3,9 +3,14 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
+#include "EditHistory.h"
 #include "ItemPane.h"
 #include "clsRecentFile.h"
+#include "clsVellixItem.h"
 
 class QAction;
 class QLabel;
@@ -25,8 +30,10 @@ class SpreadGrid;
 // Controls carry their names as objectName, so tests find them by name.
 // Split by concern: document commands (frmMain.cpp), item grid and navigation
 // (frmMain_items.cpp), the current item pane (frmMain_pane.cpp), layout and
-// fonts (frmMain_layout.cpp).
-class frmMain : public QMainWindow, public RecentFileMenu {
+// fonts (frmMain_layout.cpp), adding, deleting, moving and importing items and
+// the link searches (frmMain_structure.cpp), undo, redo and finding an item
+// (frmMain_history.cpp).
+class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObserver {
     Q_OBJECT
   public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -49,6 +56,10 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     // ----------------------------------------------
     void AddItemRow(const QString& name, int16_t kind, int32_t position);
     void SetItemRow(int32_t index, const QString& name, int16_t kind);
+    // One row per item, anew.
+    void FillItemGrid();
+    // What the grid shows for an item: its trimmed name, "Contents" for item 0.
+    static QString ItemRowCaption(int32_t index);
     void RemoveItemRow(int32_t row);
     void GoToItemRow(int32_t& row);
     void AddCurrentItemToBackList(int16_t n);
@@ -60,6 +71,29 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     void SaveChanges();
     void HandleBackColor(int16_t kind);
     void UpdateStatusBar(const QString& caption, int64_t db, int64_t item, int32_t count);
+
+    // ---- Item structure
+    // ---------------------------------------------------------
+    void AddNewItem();
+    void DeleteCurrentItem();
+    // Exchanges items a and b, their links and their grid rows.
+    void SwapItems(int32_t a, int32_t b);
+    // Inserts an item made elsewhere after the current item and makes it current;
+    // the result is its index. With lSlideItems the links are renumbered. Links
+    // of the item equal to selfIndex name the item itself once placed.
+    int32_t AppendInfoItem(const std::string& strName, std::unique_ptr<clsVellixItem> infoItem,
+                           bool lSlideItems, int32_t selfIndex = -1);
+    // Appends the Text items of a raw text item list ("" asks for the file, and
+    // the chosen path is handed back).
+    void AppendRawText(std::string& filePath);
+    // Replaces the open database by one built from a .vlx file ("" asks).
+    void ImportVellixFormat(std::string& filePath, bool NewDB);
+    // The orphan warning before a save: true when the save may go on.
+    bool OrphanCheckAllowsSave();
+
+    // ---- Undo, redo and finding an item
+    // ----------------------------------------
+    const EditHistory& History() const { return history; }
 
     // ---- Layout and fonts
     // ------------------------------------------------------
@@ -104,6 +138,22 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     void txtVellixName_Change();
     void txtInternalInfoName_Change();
     void lblFont_Click(int index);
+    void cmdAddList_Click();
+    void cmdDeleteInfoItem_Click();
+    void cmdUp_Click();
+    void cmdDn_Click();
+    void cmdImport_Click();
+    void mnuImport_Click();
+    void mnuFindParents_Click();
+    void mnuOrphans_Click();
+    void mnuUndo_Click();
+    void mnuRedo_Click();
+    // Ctrl+F: the cursor goes to the find box above the item list.
+    void mnuFind_Click();
+    // Typing in the find box goes to the first item from the current one whose
+    // name holds the text; Enter goes to the next.
+    void txtFind_Change();
+    void txtFind_Enter();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -143,9 +193,24 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     // A pane wrote into the current item at once: the database is changed.
     void PaneItemChanged();
     bool RealisticSize() const;
-    // True unless the orphan warning (which lands with the orphan search) stops
-    // the save.
-    bool OrphanCheckAllowsSave();
+
+    // Runs change as one step of the edit history: the parts it applies to the
+    // database through the step are kept for undo; should it throw, the parts
+    // applied so far are taken back and the database is as before. A change
+    // made while another is being recorded becomes part of that one.
+    void RecordEdit(const std::function<void(EditStep&)>& change);
+    // The "changed" state and the Undo and Redo entries follow the history and
+    // the boxes.
+    void UpdateChangedState();
+    // After an undo or redo: the header boxes show the database again and the
+    // step's item becomes current.
+    void ShowAfterHistoryMove(int32_t current);
+    void RefreshHeaderBoxes();
+    void GoToItem(int32_t index);
+    // The import dialog, and what the window does with its answer.
+    void ShowImportDialog();
+    void ImportOneItem(int16_t kind, const QString& name);
+    void FindNextItem(int32_t from);
 
     // Menus
     QMenu* mnuFile = nullptr;
@@ -159,6 +224,11 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     QAction* mnuLine = nullptr;
     QAction* mnuExit = nullptr;
     QMenu* mnuEdit = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
+    QAction* mnuFind = nullptr;
+    QAction* mnuFindParents = nullptr;
+    QAction* mnuOrphans = nullptr;
     QMenu* mnuOptions = nullptr;
     QAction* mnuSettings = nullptr;
     QAction* mnuAbout = nullptr;
@@ -178,6 +248,12 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     SpreadGrid* grdVellixItems = nullptr;
     QPushButton* cmdBack = nullptr;
     QPushButton* cmdContents = nullptr;
+    QLineEdit* txtFind = nullptr;
+    QPushButton* cmdAddList = nullptr;
+    QPushButton* cmdDeleteInfoItem = nullptr;
+    QPushButton* cmdUp = nullptr;
+    QPushButton* cmdDn = nullptr;
+    QPushButton* cmdImport = nullptr;
     std::array<QLabel*, 5> lblFont{};
 
     // Current item (right side)
@@ -196,4 +272,20 @@ class frmMain : public QMainWindow, public RecentFileMenu {
     // A file is being read or written; a close asked for meanwhile waits for it.
     bool fileOperationBusy = false;
     bool closeRequested = false;
+
+    // What the window changed in the database, for undo and redo.
+    EditHistory history;
+    // The step being recorded (RecordEdit), or nullptr.
+    EditStep* openStep = nullptr;
+    // The current item as it was shown or last recorded: the state a change
+    // that a pane writes at once is undone to.
+    clsVellixItem shownItem;
+    int32_t shownIndex = -1;
+
+    // ItemArrayObserver: the item grid follows what undo and redo do to the
+    // items, row by row.
+    void ItemInserted(int32_t index) override;
+    void ItemRemoved(int32_t index) override;
+    void ItemChanged(int32_t index) override;
+    void HeaderChanged() override;
 };

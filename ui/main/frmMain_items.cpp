@@ -6,6 +6,8 @@
 #include "ItemIcons.h"
 #include "ItemStore.h"
 #include "SpreadGrid.h"
+#include "StringRoutines.h"
+#include "TextCodec.h"
 #include "clsDatabase.h"
 #include "frmMain.h"
 
@@ -28,6 +30,18 @@ void frmMain::AddItemRow(const QString& name, int16_t kind, int32_t position) {
         index = position;
     }
     SetItemRow(index, name, kind);
+}
+
+void frmMain::FillItemGrid() {
+    grdVellixItems->SetRedraw(false);
+    grdVellixItems->SetMaxRows(0);
+    for (int32_t i = 0; i < GetItemCount(); ++i)
+        AddItemRow(ItemRowCaption(i), InfoItems[i]->GetType(), -1);
+    grdVellixItems->SetRedraw(true);
+}
+
+QString frmMain::ItemRowCaption(int32_t index) {
+    return index == 0 ? QString("Contents") : FromAnsi(TrimSpaces(InfoItems[index]->Name));
 }
 
 void frmMain::SetItemRow(int32_t index, const QString& name, int16_t kind) {

@@ -5,11 +5,13 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 
 #include "BitmapPane.h"
 #include "CommandGuard.h"
@@ -36,6 +38,12 @@ void Place(QWidget* widget, int left, int top, int width, int height) {
 }
 
 constexpr int kMinFormWidth = 8475;
+// The find box above the item list takes this much of the list's height.
+constexpr int kFindBoxHeight = 315;
+constexpr int kFindBoxGap = 30;
+constexpr int kItemButtonsLeft = 3690;
+constexpr int kItemButtonsWidth = 960;
+constexpr int kItemButtonHeight = 345;
 constexpr int kMinFormHeight = 5760;
 // The window's outer size counts its title bar and borders, as the layout's
 // figures assume.
@@ -119,6 +127,27 @@ void frmMain::CreateControls() {
     grdVellixItems->verticalHeader()->setDefaultSectionSize(18);
     grdVellixItems->setSelectionBehavior(QAbstractItemView::SelectRows);
 
+    txtFind = new QLineEdit(central);
+    txtFind->setObjectName("txtFind");
+    txtFind->setPlaceholderText("Find item (Ctrl+F)");
+    txtFind->setClearButtonEnabled(true);
+    RefuseNulCharacters(txtFind);
+    txtFind->installEventFilter(this);
+
+    cmdAddList = button("cmdAddList", "&Add...");
+    cmdDeleteInfoItem = button("cmdDeleteInfoItem", "&Delete");
+    cmdUp = button("cmdUp", "");
+    cmdUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    cmdUp->setToolTip("Move the item up (Alt+Up)");
+    cmdUp->setAccessibleName("Move Up");
+    cmdUp->setShortcut(QKeySequence("Alt+Up"));
+    cmdDn = button("cmdDn", "");
+    cmdDn->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    cmdDn->setToolTip("Move the item down (Alt+Down)");
+    cmdDn->setAccessibleName("Move Down");
+    cmdDn->setShortcut(QKeySequence("Alt+Down"));
+    cmdImport = button("cmdImport", "&Import...");
+
     cmdBack = button("cmdBack", "&Back");
     cmdContents = button("cmdContents", "&Contents");
     for (int i = 0; i < 5; ++i) {
@@ -164,12 +193,22 @@ void frmMain::CreateControls() {
     Place(lblAppType, 1260, 915, 2160, 285);
     Place(cmdChangeApp, 3480, 870, 1080, 375);
     Place(lblMainListBack, 0, 1320, 3660, 4695);
-    Place(picVellixItems, 60, 1380, 3540, 3930);
+    Place(txtFind, 60, 1380, 3540, kFindBoxHeight);
+    Place(picVellixItems, 60, 1380 + kFindBoxHeight + kFindBoxGap, 3540,
+          3930 - kFindBoxHeight - kFindBoxGap);
     Place(cmdBack, 4800, 5000, 1095, 375);
     Place(cmdContents, 7800, 5000, 1095, 375);
     for (int i = 0; i < 5; ++i) {
         Place(lblFont[i], 3720, kFontSamples[i].top, 855, kFontSamples[i].height);
     }
+    // The item commands stand in a column below the font samples, beside the list
+    // they act on.
+    Place(cmdAddList, kItemButtonsLeft, 3105, kItemButtonsWidth, kItemButtonHeight);
+    Place(cmdDeleteInfoItem, kItemButtonsLeft, 3480, kItemButtonsWidth, kItemButtonHeight);
+    Place(cmdUp, kItemButtonsLeft, 3855, kItemButtonsWidth / 2 - 15, kItemButtonHeight);
+    Place(cmdDn, kItemButtonsLeft + kItemButtonsWidth / 2 + 15, 3855, kItemButtonsWidth / 2 - 15,
+          kItemButtonHeight);
+    Place(cmdImport, kItemButtonsLeft, 4230, kItemButtonsWidth, kItemButtonHeight);
     Place(txtItemName, 4800, 440, 4050, 360);
     lblMainDetailBack->lower();
     lblMainListBack->lower();
@@ -179,6 +218,14 @@ void frmMain::CreateControls() {
     GuardedConnect(cmdContents, &QPushButton::clicked, this, &frmMain::cmdContents_Click);
     GuardedConnect(listPane, &ListPane::editListRequested, this, &frmMain::cmdEditHelpList_Click);
     GuardedConnect(textPane, &TextPane::textLengthChanged, this, &frmMain::txtTextItem_Change);
+    GuardedConnect(cmdAddList, &QPushButton::clicked, this, &frmMain::cmdAddList_Click);
+    GuardedConnect(cmdDeleteInfoItem, &QPushButton::clicked, this,
+                   &frmMain::cmdDeleteInfoItem_Click);
+    GuardedConnect(cmdUp, &QPushButton::clicked, this, &frmMain::cmdUp_Click);
+    GuardedConnect(cmdDn, &QPushButton::clicked, this, &frmMain::cmdDn_Click);
+    GuardedConnect(cmdImport, &QPushButton::clicked, this, &frmMain::cmdImport_Click);
+    GuardedConnect(txtFind, &QLineEdit::textEdited, this, &frmMain::txtFind_Change);
+    GuardedConnect(txtFind, &QLineEdit::returnPressed, this, &frmMain::txtFind_Enter);
     GuardedConnect(grdVellixItems, &SpreadGrid::LeaveRow, this, &frmMain::grdVellixItems_LeaveRow);
     GuardedConnect(txtItemName, &QLineEdit::textChanged, this, &frmMain::txtItemName_Change);
     GuardedConnect(txtVellixName, &QLineEdit::textChanged, this, &frmMain::txtVellixName_Change);
@@ -226,8 +273,9 @@ void frmMain::ResizeMe() {
     int statusHeight = PixelsToTwips(statusBar()->sizeHint().height());
     int clientBottom = nFormHeight - kNominalFrameHeight - PixelsToTwips(menuBar()->height());
 
-    grdVellixItems->setGeometry(0, 0, Px(3540), Px(nFormHeight - 2880));
-    picVellixItems->resize(Px(3540), Px(nFormHeight - 2820));
+    const int findBox = kFindBoxHeight + kFindBoxGap;
+    grdVellixItems->setGeometry(0, 0, Px(3540), Px(nFormHeight - 2880 - findBox));
+    picVellixItems->resize(Px(3540), Px(nFormHeight - 2820 - findBox));
     lblMainListBack->resize(Px(3660), Px(nFormHeight - 2055));
     int buttonTop = std::min(nFormHeight - (statusHeight + 375 + 775), clientBottom - 375 - 60);
     cmdContents->move(Px(nFormWidth - (1095 + 200)), Px(buttonTop));
@@ -259,6 +307,12 @@ void frmMain::lblFont_Click(int index) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    // Escape in the find box returns to the item list.
+    if (watched == txtFind && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        grdVellixItems->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     for (int i = 0; i < 5; ++i) {
         if (watched == lblFont[i] && event->type() == QEvent::MouseButtonRelease) {
             RunCommand([this, i] { lblFont_Click(i); });

@@ -65,6 +65,9 @@ void frmMain::ChangeCurrentItem(int32_t row) {
     } loadingEnd{itemLoadingFlag};
 
     const clsVellixItem& item = *InfoItems[gDatabase->nCurrentItem];
+    // What a pane writes into the item at once is undone back to this.
+    shownIndex = gDatabase->nCurrentItem;
+    shownItem = item;
     if (gDatabase->nCurrentItem != 0) {
         txtItemName->setText(FromAnsi(TrimSpaces(item.Name)));
         txtItemName->setCursorPosition(txtItemName->text().size());
@@ -123,7 +126,10 @@ void frmMain::MarkChangedIfPaneDiffers() {
     // Once changed, the database stays changed until it is saved: nothing left to
     // compare, which keeps typing in a long text quick.
     if (itemLoadingFlag || fileOperationBusy || gDatabase->IsDirty() || InfoItems.empty()) return;
-    if (HeaderBoxesDiffer() || ItemPaneDiffers()) gDatabase->SetDirty(true);
+    if (HeaderBoxesDiffer() || ItemPaneDiffers()) {
+        gDatabase->SetDirty(true);
+        mnuUndo->setEnabled(true);  // the edit is stored, then undone
+    }
 }
 
 void frmMain::SaveChanges() {
@@ -133,13 +139,14 @@ void frmMain::SaveChanges() {
     SaveItemChanges();
     std::string title = TrimTrailingSpaces(ToAnsi(txtVellixName->text()));
     if (title != TrimTrailingSpaces(InfoItems[0]->Name)) {
-        InfoItems[0]->Name = title;
-        gDatabase->SetDirty(true);
+        RecordEdit([&](EditStep& step) {
+            step.KeepItem(0);
+            InfoItems[0]->Name = title;
+        });
     }
     std::string palmName = TrimTrailingSpaces(ToAnsi(txtInternalInfoName->text()));
     if (palmName != TrimTrailingSpaces(gDatabase->InfoPalmName)) {
-        gDatabase->InfoPalmName = palmName;
-        gDatabase->SetDirty(true);
+        RecordEdit([&](EditStep& step) { step.SetPalmName(*gDatabase, palmName); });
     }
 }
 
@@ -149,19 +156,26 @@ void frmMain::SaveItemChanges() {
     clsVellixItem& item = *InfoItems[current];
     QStringList unstorable;
     std::string name = TrimSpaces(ToAnsi(txtItemName->text(), &unstorable));
-    // The pane first: it is the part that can refuse what the controls hold, and
-    // a refusal must leave the whole database as it was.
-    if (ItemPane* pane = PaneOfKind(GetItemKind(current))) {
-        if (pane->StoreItem(current)) gDatabase->SetDirty(true);
-        for (const QString& character : pane->TakeUnstorable()) {
-            if (!unstorable.contains(character)) unstorable.append(character);
+    // The item as shown is what the store is undone to.
+    const bool shownIsCurrent = shownIndex == current;
+    RecordEdit([&](EditStep& step) {
+        if (!shownIsCurrent) step.KeepItem(current);
+        bool changed = false;
+        // The pane first: it is the part that can refuse what the controls hold,
+        // and a refusal must leave the whole database as it was.
+        if (ItemPane* pane = PaneOfKind(GetItemKind(current))) {
+            changed = pane->StoreItem(current);
+            for (const QString& character : pane->TakeUnstorable()) {
+                if (!unstorable.contains(character)) unstorable.append(character);
+            }
         }
-    }
-    std::string stored = item.Name;
-    if (name != TrimSpaces(TrimNulString(stored))) {
-        item.Name = name;
-        gDatabase->SetDirty(true);
-    }
+        std::string stored = item.Name;
+        if (name != TrimSpaces(TrimNulString(stored))) {
+            item.Name = name;
+            changed = true;
+        }
+        if (changed && shownIsCurrent) step.ItemReplaced(current, shownItem);
+    });
     ReportUnstorable(unstorable, current, TrimSpaces(item.Name));
 }
 
@@ -170,7 +184,12 @@ ItemPane* frmMain::PaneOfKind(int16_t kind) const {
 }
 
 void frmMain::PaneItemChanged() {
-    gDatabase->SetDirty(true);
+    const int32_t current = gDatabase->nCurrentItem;
+    if (shownIndex == current) {
+        RecordEdit([&](EditStep& step) { step.ItemReplaced(current, std::move(shownItem)); });
+    } else {
+        gDatabase->SetDirty(true);
+    }
     lItemSize = InfoItems[gDatabase->nCurrentItem]->GetItemSize();
     lDatabaseSize = gDatabase->CalcDBSize();
     UpdateStatusBar("-1", lDatabaseSize, lItemSize, GetItemCount());
@@ -251,8 +270,10 @@ void frmMain::cmdEditHelpList_Click() {
     const std::string list = item.GetList();
     std::optional<std::string> chosen = frmListMaker::EditList(this, list, TrimSpaces(item.Name));
     if (chosen && *chosen != list) {
-        item.SetList(*chosen);
-        gDatabase->SetDirty(true);
+        RecordEdit([&](EditStep& step) {
+            step.KeepItem(current);
+            item.SetList(*chosen);
+        });
     }
     ChangeCurrentItem(current + 1);
 }
