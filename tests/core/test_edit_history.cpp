@@ -397,6 +397,15 @@ TEST_F(EditHistoryTest, TheSavedPointFollowsUndoRedoAndRecording) {
     EXPECT_TRUE(history.AtSavedPoint());
     EXPECT_FALSE(history.CanUndo());
     EXPECT_EQ(history.Undo(), nullptr);
+
+    // A database built and not yet saved has no saved state to return to.
+    history.Clear(false);
+    EXPECT_FALSE(history.AtSavedPoint());
+    history.Record(HeaderStep(1));
+    history.Undo();
+    EXPECT_FALSE(history.AtSavedPoint());
+    history.MarkSaved();
+    EXPECT_TRUE(history.AtSavedPoint());
 }
 
 TEST_F(EditHistoryTest, TrimmingForgetsTheOldestStepsAndShiftsTheSavedPoint) {
