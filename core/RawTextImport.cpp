@@ -1,5 +1,7 @@
 #include "RawTextImport.h"
 
+#include "ImportRoutines.h"
+#include "StringRoutines.h"
 #include "VellixError.h"
 
 namespace {
@@ -7,42 +9,16 @@ namespace {
 // The most characters a Text item's text holds.
 constexpr size_t kMaxRawText = 32767;
 
-// Hands out the lines of contents one by one, each without its line end (CR LF,
-// LF or a lone CR). A line end right before the end of the contents starts no
-// further line.
-class LineReader {
-  public:
-    explicit LineReader(std::string_view contents) : contents_(contents) {}
-
-    bool AtEnd() const { return next_ >= contents_.size(); }
-
-    std::string_view Next() {
-        const size_t start = next_;
-        size_t end = start;
-        while (end < contents_.size() && contents_[end] != '\r' && contents_[end] != '\n') ++end;
-        next_ = end;
-        if (end < contents_.size()) {
-            next_ = end + 1;
-            if (contents_[end] == '\r' && next_ < contents_.size() && contents_[next_] == '\n') {
-                ++next_;
-            }
-        }
-        return contents_.substr(start, end - start);
-    }
-
-  private:
-    std::string_view contents_;
-    size_t next_ = 0;
-};
-
 void CheckText(const RawTextRecord& record, const std::string& fileName) {
     if (record.text.size() > kMaxRawText) {
-        throw VellixError("The text of \"" + record.title + "\" in " + fileName + " holds " +
+        throw VellixError("The text of \"" + EscapeControlCharacters(record.title) + "\" in " +
+                          EscapeControlCharacters(fileName) + " holds " +
                           std::to_string(record.text.size()) +
                           " characters; a Text item holds at most 32767.");
     }
     if (record.text.find('\0') != std::string::npos) {
-        throw VellixError("The text of \"" + record.title + "\" in " + fileName +
+        throw VellixError("The text of \"" + EscapeControlCharacters(record.title) + "\" in " +
+                          EscapeControlCharacters(fileName) +
                           " holds a NUL character, which a Text item cannot store.");
     }
 }
@@ -52,12 +28,14 @@ void CheckText(const RawTextRecord& record, const std::string& fileName) {
 std::vector<RawTextRecord> ParseRawTextItems(std::string_view contents,
                                              const std::string& fileName) {
     std::vector<RawTextRecord> records;
-    LineReader lines(contents);
-    while (!lines.AtEnd()) {
+    // Lines end as in every import file: at CR LF or a lone CR.
+    const std::vector<std::string_view> lines = SplitImportLineViews(contents);
+    size_t next = 0;
+    while (next < lines.size()) {
         RawTextRecord record;
-        record.title = lines.Next();
-        while (!lines.AtEnd()) {
-            const std::string_view line = lines.Next();
+        record.title = lines[next++];
+        while (next < lines.size()) {
+            const std::string_view line = lines[next++];
             record.text += line;
             if (!record.text.empty() && record.text.back() == '|') {
                 record.text.pop_back();

@@ -26,11 +26,11 @@ TEST_F(RawTextImportTest, RecordsEndAtABarOrTheEndOfTheFile) {
     };
     const Case cases[] = {
         {"Title\r\none\r\ntwo|\r\nOther\r\nx|\r\n", {{"Title", "one\r\ntwo"}, {"Other", "x"}}},
-        {"Title\none\ntwo|\nOther\nx|\n", {{"Title", "one\r\ntwo"}, {"Other", "x"}}},
+        // As in every import file, a lone LF ends no line: it stays in the text.
+        {"T\r\na\nb|\r\n", {{"T", "a\nb"}}},
         {"Title\rone\rtwo|\rOther\rx|", {{"Title", "one\r\ntwo"}, {"Other", "x"}}},
         {"A\r\nx|\r\nLast\r\n", {{"A", "x"}, {"Last", ""}}},  // ends right after a title
         {"A\r\nline\r\n", {{"A", "line\r\n"}}},               // no bar: the line end stays
-        {"A\nline", {{"A", "line\r\n"}}},
         {"", {}},
         {"\r\nx|", {{"", "x"}}},  // a blank title line is a title
         {"T\r\n|", {{"T", ""}}},
