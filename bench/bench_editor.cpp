@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 
 #include "BenchDatabase.h"
+#include "EditHistory.h"
+#include "ItemLinks.h"
 #include "ItemStore.h"
 #include "SystemCalls.h"
 #include "TargetApps.h"
@@ -133,6 +136,22 @@ BENCHMARK(BM_EditorShowsLongText)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// The generated database is full: the last item is taken out of its lists and
+// out of the database, so that one item can be added.
+void MakeRoomForOneItem(frmMain& window) {
+    const int32_t last = GetItemCount() - 1;
+    for (int32_t parent : FindParents(last)) {
+        std::vector<int16_t> children;
+        const int16_t count = InfoItems[parent]->GetIntList(children);
+        children.resize(static_cast<size_t>(std::max<int16_t>(count, 0)));
+        std::erase(children, static_cast<int16_t>(last));
+        InfoItems[parent]->PutIntListToType(children);
+    }
+    EditStep step;
+    step.RemoveItem(last);
+    window.FillItemGrid();
+}
+
 // The structure commands on the largest database, renumbering of every link and
 // the grid update included, with the window repainted: range(0) picks the
 // command (0 add after item 100, 1 delete, 2 move down); range(1) times the
@@ -145,6 +164,7 @@ void BM_EditorStructureCommand(benchmark::State& state) {
     window.Form_Load();
     window.show();
     QApplication::processEvents();
+    MakeRoomForOneItem(window);
     const int command = static_cast<int>(state.range(0));
     const int timed = static_cast<int>(state.range(1));
     auto goTo = [&window](int32_t index) {
