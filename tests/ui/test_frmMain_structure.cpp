@@ -277,6 +277,44 @@ class FrmMainStructureTest : public QObject, MainWindowHarness {
         VerifyGridFollowsItems();
     }
 
+    // A list file may name the item being imported: that entry names the new
+    // item where it is placed, and the other entries follow the renumbering.
+    void importedListNamingItselfNamesItsPlace() {
+        OpenFixture();
+        WriteFile("group.lst", "About\r\nGroup\r\n");
+        Visit(1);
+        hooks->openAnswers.push_back(Path("group.lst"));
+        const WhenOpen<frmImport> answer([](frmImport* dialog) {
+            QTest::keyClicks(Child<QLineEdit>(dialog, "txtItemName"), "Group");
+            Click(dialog, "cmdImport");  // List is selected when the dialog opens
+        });
+        Press("cmdImport");
+        QCOMPARE(gDatabase->nCurrentItem, 2);
+        QCOMPARE(InfoItems[2]->GetType(), int16_t(kKindList));
+        QCOMPARE(InfoItems[2]->GetList(), std::string("3,2"));  // About moved to 3
+        QCOMPARE(InfoItems[3]->Name, std::string("About"));
+    }
+
+    // A command the core refuses is reported, and the database and the window
+    // are as before it.
+    void addToAFullDatabaseIsRefused() {
+        OpenFixture();
+        while (GetItemCount() < kMaxItemCount) {
+            QVERIFY(gDatabase->InsertVellixItem("Filler", kKindText, GetItemCount()));
+        }
+        FillGridAgain();
+        Visit(1);
+        const std::vector<std::string> before = Shape();
+        auto added = AnswerAddItem(1, "One too many");
+        Press("cmdAddList");
+        QCOMPARE(hooks->MessageTexts().size(), size_t(1));
+        QVERIFY(hooks->MessageTexts().back().find("32767") != std::string::npos);
+        QCOMPARE(Shape(), before);
+        QCOMPARE(gDatabase->nCurrentItem, 1);
+        QCOMPARE(Grid()->MaxRows(), kMaxItemCount);
+        QVERIFY(!Menu("mnuUndo")->isEnabled());
+    }
+
     void importDialogAppendsARawTextList() {
         OpenFixture();
         WriteFile("raw.txt", "Title\r\none\r\ntwo|\r\nOther\r\nx|\r\n");
