@@ -48,6 +48,17 @@ void FreshGlobals() {
     gRecentFiles.reset();
 }
 
+// A window showing the largest database, item 0 current.
+std::unique_ptr<frmMain> ShowLargestDatabase() {
+    FreshGlobals();
+    gDatabase->SetFileName(DatabasePath());
+    auto window = std::make_unique<frmMain>();
+    window->Form_Load();
+    window->show();
+    QApplication::processEvents();
+    return window;
+}
+
 void BM_EditorOpensLargestDatabase(benchmark::State& state) {
     const std::string& path = DatabasePath();
     for (auto _ : state) {
@@ -73,12 +84,8 @@ BENCHMARK(BM_EditorOpensLargestDatabase)->Unit(benchmark::kMillisecond)->Iterati
 // Each iteration makes another item current: the old pane stored, the new one
 // filled (lists and texts of the generated mix), the window repainted.
 void BM_EditorSwitchesItems(benchmark::State& state) {
-    FreshGlobals();
-    gDatabase->SetFileName(DatabasePath());
-    frmMain window;
-    window.Form_Load();
-    window.show();
-    QApplication::processEvents();
+    const std::unique_ptr<frmMain> shown = ShowLargestDatabase();
+    frmMain& window = *shown;
     std::mt19937 random(7);
     std::uniform_int_distribution<int32_t> pick(1, GetItemCount());
     for (auto _ : state) {
@@ -158,12 +165,8 @@ void MakeRoomForOneItem(frmMain& window) {
 // command itself (0), its undo (1) or its redo (2). What is not timed restores
 // the database, so every iteration starts alike.
 void BM_EditorStructureCommand(benchmark::State& state) {
-    FreshGlobals();
-    gDatabase->SetFileName(DatabasePath());
-    frmMain window;
-    window.Form_Load();
-    window.show();
-    QApplication::processEvents();
+    const std::unique_ptr<frmMain> shown = ShowLargestDatabase();
+    frmMain& window = *shown;
     MakeRoomForOneItem(window);
     const int command = static_cast<int>(state.range(0));
     const int timed = static_cast<int>(state.range(1));
@@ -219,12 +222,8 @@ BENCHMARK(BM_EditorStructureCommand)
 
 // One keystroke in the find box: the names searched and the item found shown.
 void BM_EditorFindKeystroke(benchmark::State& state) {
-    FreshGlobals();
-    gDatabase->SetFileName(DatabasePath());
-    frmMain window;
-    window.Form_Load();
-    window.show();
-    QApplication::processEvents();
+    const std::unique_ptr<frmMain> shown = ShowLargestDatabase();
+    frmMain& window = *shown;
     auto* find = window.findChild<QLineEdit*>("txtFind");
     const QString fragments[] = {"q", "qu", "zz", "ZZz", "v", "va", "valve"};
     size_t next = 0;

@@ -18,39 +18,55 @@ void RefuseNulCharacters(QLineEdit* box) {
 }
 
 namespace {
-class OneLineBoxKeys : public QObject {
+class EnterKeyAction : public QObject {
   public:
-    OneLineBoxKeys(QLineEdit* box, std::function<void()> onEnter)
-        : QObject(box), box_(box), onEnter_(std::move(onEnter)) {}
+    EnterKeyAction(QWidget* widget, std::function<void()> action)
+        : QObject(widget), widget_(widget), action_(std::move(action)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != box_) return false;
-        if (event->type() == QEvent::FocusIn) {
+        if (watched != widget_ || event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        action_();
+        return true;
+    }
+
+  private:
+    QWidget* widget_;
+    std::function<void()> action_;
+};
+
+// The whole text is selected when the box gets the focus.
+class SelectAllOnFocus : public QObject {
+  public:
+    explicit SelectAllOnFocus(QLineEdit* box) : QObject(box), box_(box) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == box_ && event->type() == QEvent::FocusIn) {
             // Selecting at once would be undone by the click that gave the focus.
             QTimer::singleShot(0, box_, &QLineEdit::selectAll);
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (onEnter_) {
-                    onEnter_();
-                } else {
-                    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-                    QCoreApplication::sendEvent(box_, &tab);
-                }
-                return true;
-            }
         }
         return false;
     }
 
   private:
     QLineEdit* box_;
-    std::function<void()> onEnter_;
 };
 }  // namespace
 
+void OnEnterKey(QWidget* widget, std::function<void()> action) {
+    widget->installEventFilter(new EnterKeyAction(widget, std::move(action)));
+}
+
 void SetOneLineBoxKeys(QLineEdit* box, std::function<void()> onEnter) {
-    box->installEventFilter(new OneLineBoxKeys(box, std::move(onEnter)));
+    box->installEventFilter(new SelectAllOnFocus(box));
+    if (!onEnter) {
+        onEnter = [box] {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &tab);
+        };
+    }
+    OnEnterKey(box, std::move(onEnter));
 }
 
 void PlainTextBox::insertFromMimeData(const QMimeData* source) {

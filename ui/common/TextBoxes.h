@@ -5,6 +5,7 @@
 #include <functional>
 
 class QLineEdit;
+class QWidget;
 
 // A NUL ends every string field of the file, so no box lets one in: typed,
 // pasted or dropped, it is dropped and the rest of the text is kept.
@@ -16,6 +17,10 @@ class NulFreeValidator : public QValidator {
 
 // Gives a one-line box the NUL-free validator.
 void RefuseNulCharacters(QLineEdit* box);
+
+// Enter (either key) on widget runs action and goes no further, so neither the
+// widget nor a dialog's default button acts on it as well.
+void OnEnterKey(QWidget* widget, std::function<void()> action);
 
 // The keys of the window's one-line boxes: the whole text is selected when the
 // box gets the focus, and Enter runs onEnter, or, without one, moves the focus

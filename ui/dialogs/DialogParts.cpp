@@ -1,8 +1,6 @@
 #include "DialogParts.h"
 
 #include <QDialog>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -43,28 +41,4 @@ QListWidget* EntryList(QWidget* parent, const char* name,
     }
     if (list->count() > 0) list->setCurrentRow(0);
     return list;
-}
-
-namespace {
-class EnterKeyAction : public QObject {
-  public:
-    EnterKeyAction(QWidget* widget, std::function<void()> action)
-        : QObject(widget), widget_(widget), action_(std::move(action)) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != widget_ || event->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        action_();
-        return true;
-    }
-
-  private:
-    QWidget* widget_;
-    std::function<void()> action_;
-};
-}  // namespace
-
-void OnEnterKey(QWidget* widget, std::function<void()> action) {
-    widget->installEventFilter(new EnterKeyAction(widget, std::move(action)));
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "TextBoxes.h"
 #include "clsVellixItem.h"
 
 class QDialog;
@@ -27,10 +28,6 @@ QPushButton* NamedButton(QWidget* parent, const char* name, const QString& capti
 // A one-choice list of entries from core (Windows-1252 text; the item data is
 // kept under Qt::UserRole), its first entry current and selected.
 QListWidget* EntryList(QWidget* parent, const char* name, const std::vector<ListBoxEntry>& entries);
-
-// Enter (either key) on widget runs action and goes no further, so neither the
-// widget nor the dialog's default button acts on it as well.
-void OnEnterKey(QWidget* widget, std::function<void()> action);
 
 // Runs dialog modal over its parent and deletes it. The answer it holds when it
 // closes; `gone` when its parent was destroyed meanwhile and took it along.

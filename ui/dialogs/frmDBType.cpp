@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "DialogParts.h"
 #include "Globals.h"
 #include "TargetApps.h"
 #include "TextBoxes.h"
@@ -20,25 +21,20 @@ constexpr int kMaxTitleLength = 49;
 }  // namespace
 
 frmDBType::frmDBType(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmDBType");
-    setWindowTitle("Vellix Editor - Select Target App");
-    setModal(true);
     // The close box is the only other way out: it leaves the choice unmade.
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    PrepareDialog(this, "frmDBType", "Vellix Editor - Select Target App", parent);
 
-    Label1 = new QLabel("Name:", this);
-    Label1->setObjectName("Label1");
+    Label1 = NamedLabel(this, "Label1", "Name:");
     txtItemName = new QLineEdit(this);
     txtItemName->setObjectName("txtItemName");
     txtItemName->setMaxLength(kMaxTitleLength);
+    RefuseNulCharacters(txtItemName);
     Label1->setBuddy(txtItemName);
-    lblCurList = new QLabel("Available target applications:", this);
-    lblCurList->setObjectName("lblCurList");
+    lblCurList = NamedLabel(this, "lblCurList", "Available target applications:");
     lstItemTypes = new QListWidget(this);
     lstItemTypes->setObjectName("lstItemTypes");
     lstItemTypes->setSelectionMode(QAbstractItemView::SingleSelection);
-    cmdDone = new QPushButton("&Done", this);
-    cmdDone->setObjectName("cmdDone");
+    cmdDone = NamedButton(this, "cmdDone", "&Done");
     // Enter is handled by the name box itself; no button takes it by default.
     cmdDone->setAutoDefault(false);
 
