@@ -148,6 +148,9 @@ void frmMain::CreateControls() {
     cmdDn->setShortcut(QKeySequence("Alt+Down"));
     cmdImport = button("cmdImport", "&Import...");
 
+    // The find box comes before the list it searches, in the order of the Tab key.
+    QWidget::setTabOrder(txtFind, grdVellixItems);
+
     cmdBack = button("cmdBack", "&Back");
     cmdContents = button("cmdContents", "&Contents");
     for (int i = 0; i < 5; ++i) {
