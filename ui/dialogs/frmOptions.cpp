@@ -58,14 +58,16 @@ constexpr int kLayoutOrder[frmOptions::kBoxCount] = {5, 6, 3, 0, 1, 2, 7, 9, 8, 
 frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     PrepareDialog(this, "frmOptions", "Vellix Editor - Settings", parent);
 
-    fraView = new QGroupBox("View Settings", this);
-    fraView->setObjectName("fraView");
-    fraErrors = new QGroupBox("Error Tracking", this);
-    fraErrors->setObjectName("fraErrors");
-    fraTable = new QGroupBox("Table Settings", this);
-    fraTable->setObjectName("fraTable");
+    auto heading = [this](const char* name, const QString& title) {
+        auto* frame = new QGroupBox(title, this);
+        frame->setObjectName(name);
+        new QVBoxLayout(frame);
+        return frame;
+    };
+    fraView = heading("fraView", "View Settings");
+    fraErrors = heading("fraErrors", "Error Tracking");
+    fraTable = heading("fraTable", "Table Settings");
     QGroupBox* const frames[] = {fraView, fraErrors, fraTable};
-    for (QGroupBox* frame : frames) new QVBoxLayout(frame);
 
     for (int i : kLayoutOrder) {
         QGroupBox* frame = frames[kBoxes[i].heading];
@@ -80,6 +82,8 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
             OnEnterKey(boxes[i], [] {});
         }
     }
+    // The boxes keep together at the top of a frame taller than they need.
+    for (QGroupBox* frame : frames) static_cast<QVBoxLayout*>(frame->layout())->addStretch(1);
     cmdCancel = NamedButton(this, "cmdCancel", "&Cancel");
     cmdDone = NamedButton(this, "cmdDone", "&Done");
 
