@@ -1,7 +1,11 @@
+#include <QAccessible>
 #include <QClipboard>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "ItemIcons.h"
@@ -17,6 +21,45 @@ QStringList Column(const SpreadGrid& grid, int col) {
     for (int row = 1; row <= grid.MaxRows(); ++row) texts << grid.GetText(col, row);
     return texts;
 }
+QPoint ActiveCell(const SpreadGrid& grid) {
+    return {grid.ActiveCol(), grid.ActiveRow()};
+}
+void GoTo(SpreadGrid& grid, int col, int row) {
+    grid.SetRow(row);
+    grid.SetCol(col);
+    grid.Action(SpreadGrid::ActionActiveCell);
+}
+void SelectBlock(SpreadGrid& grid, int left, int top, int right, int bottom) {
+    QAbstractItemModel* model = grid.model();
+    grid.selectionModel()->setCurrentIndex(model->index(top - 1, left - 1),
+                                           QItemSelectionModel::NoUpdate);
+    grid.selectionModel()->select(
+        QItemSelection(model->index(top - 1, left - 1), model->index(bottom - 1, right - 1)),
+        QItemSelectionModel::ClearAndSelect);
+}
+
+// A grid between two line edits, as the window places its grids among other boxes.
+struct GridAmongBoxes {
+    QWidget window;
+    QLineEdit* before = new QLineEdit(&window);
+    SpreadGrid* grid = new SpreadGrid(&window);
+    QLineEdit* after = new QLineEdit(&window);
+
+    GridAmongBoxes() {
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(grid);
+        layout->addWidget(after);
+        grid->SetMaxCols(4);
+        grid->SetMaxRows(3);
+        window.resize(600, 300);
+    }
+    bool Show() {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
 }  // namespace
 
 class SpreadGridTest : public QObject {
@@ -106,6 +149,167 @@ class SpreadGridTest : public QObject {
         QCOMPARE(leaveRow.count(), 2);
     }
 
+    // Tab walks the window's boxes; Ctrl+Tab walks the cells of the row. An open
+    // cell editor keeps its text either way.
+    void TabLeavesTheGridCtrlTabMovesTheCell_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<int>("startCol");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("frozenRows");
+        const int shift = Qt::ShiftModifier;
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << false << 2 << "after" << 2 << 0;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Tab) << shift << false << 2 << "before" << 2 << 0;
+        QTest::newRow("Backtab") << int(Qt::Key_Backtab) << shift << false << 2 << "before" << 2
+                                 << 0;
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << false << 2 << "grid" << 3 << 0;
+        QTest::newRow("Ctrl+Shift+Tab")
+            << int(Qt::Key_Tab) << (ctrl | shift) << false << 2 << "grid" << 1 << 0;
+        QTest::newRow("Ctrl+Backtab")
+            << int(Qt::Key_Backtab) << (ctrl | shift) << false << 2 << "grid" << 1 << 0;
+        QTest::newRow("Ctrl+Tab at the row's end")
+            << int(Qt::Key_Tab) << ctrl << false << 4 << "grid" << 4 << 0;
+        QTest::newRow("Tab while editing")
+            << int(Qt::Key_Tab) << 0 << true << 2 << "after" << 2 << 0;
+        QTest::newRow("Shift+Tab while editing")
+            << int(Qt::Key_Tab) << shift << true << 2 << "before" << 2 << 0;
+        QTest::newRow("Ctrl+Tab while editing")
+            << int(Qt::Key_Tab) << ctrl << true << 2 << "grid" << 3 << 0;
+        QTest::newRow("Ctrl+Shift+Tab while editing")
+            << int(Qt::Key_Backtab) << (ctrl | shift) << true << 2 << "grid" << 1 << 0;
+        // Frozen cells are edited in a part laid over the grid.
+        QTest::newRow("Tab while editing a frozen cell")
+            << int(Qt::Key_Tab) << 0 << true << 2 << "after" << 2 << 2;
+        QTest::newRow("Ctrl+Tab while editing a frozen cell")
+            << int(Qt::Key_Tab) << ctrl << true << 2 << "grid" << 3 << 2;
+    }
+    void TabLeavesTheGridCtrlTabMovesTheCell() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, editing);
+        QFETCH(int, startCol);
+        QFETCH(QString, focus);
+        QFETCH(int, col);
+        QFETCH(int, frozenRows);
+        // The edit's end reaches the view that holds the editor, and no other.
+        QTest::failOnWarning(QRegularExpression("editor that does not belong"));
+        GridAmongBoxes boxes;
+        SpreadGrid& grid = *boxes.grid;
+        grid.SetFrozen(frozenRows, 0);
+        QVERIFY(boxes.Show());
+        grid.setFocus();
+        GoTo(grid, startCol, 2);
+        QSignalSpy leaveRow(&grid, &SpreadGrid::LeaveRow);
+        if (editing) {
+            // The first key opens the editor, which takes the rest.
+            QTest::keyClick(&grid, Qt::Key_T);
+            QTest::keyClicks(QApplication::focusWidget(), "yped");
+            QVERIFY(QApplication::focusWidget() != &grid);
+        }
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        const QMap<QString, QWidget*> widgets{
+            {"before", boxes.before}, {"grid", &grid}, {"after", boxes.after}};
+        QCOMPARE(QApplication::focusWidget(), widgets.value(focus));
+        QCOMPARE(ActiveCell(grid), QPoint(col, 2));
+        QCOMPARE(leaveRow.count(), 0);
+        QCOMPARE(grid.GetText(startCol, 2), editing ? QString("typed") : QString());
+    }
+
+    // Home and End keep to the row, Ctrl with them goes to the grid's corners; the
+    // hidden first and last columns are passed over. Row changes are the user's.
+    void HomeAndEndGoToTheEdges_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QPoint>("cell");
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0 << QPoint(2, 3);
+        QTest::newRow("End") << int(Qt::Key_End) << 0 << QPoint(4, 3);
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << ctrl << QPoint(2, 1);
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << ctrl << QPoint(4, 5);
+    }
+    void HomeAndEndGoToTheEdges() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QPoint, cell);
+        SpreadGrid grid;
+        grid.SetMaxCols(5);
+        Fill(grid, {"1", "2", "3", "4", "5"});
+        grid.SetColWidthTwips(1, 0);
+        grid.SetColWidthTwips(5, 0);
+        grid.resize(400, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setFocus();
+        GoTo(grid, 3, 3);
+        QSignalSpy leaveRow(&grid, &SpreadGrid::LeaveRow);
+
+        QTest::keyClick(&grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(ActiveCell(grid), cell);
+        QCOMPARE(QPoint(grid.Col(), grid.Row()), cell);
+        if (cell.y() == 3) {
+            QCOMPARE(leaveRow.count(), 0);
+        } else {
+            QCOMPARE(leaveRow.count(), 1);
+            QCOMPARE(leaveRow.at(0).at(0).toInt(), 3);
+            QCOMPARE(leaveRow.at(0).at(1).toInt(), cell.y());
+        }
+    }
+
+    // A cell too narrow for its text shows the whole text as a tooltip, as plain
+    // text whatever it holds; a cell whose text fits shows none.
+    void TooltipOnlyForTextWiderThanItsColumn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<bool>("tip");
+        const QString longText = "a text far wider than the narrow column";
+        QTest::newRow("fits") << "ab" << 1500 << false;
+        QTest::newRow("too wide") << longText << 600 << true;
+        QTest::newRow("widened column") << longText << 12000 << false;
+        QTest::newRow("marks shown as typed") << "<b>bold</b> & " + longText << 600 << true;
+        QTest::newRow("line breaks kept") << "first line\nsecond " + longText << 600 << true;
+        QTest::newRow("empty") << QString() << 15 << false;
+    }
+    void TooltipOnlyForTextWiderThanItsColumn() {
+        QFETCH(QString, text);
+        QFETCH(int, twips);
+        QFETCH(bool, tip);
+        SpreadGrid grid;
+        grid.SetMaxCols(2);
+        grid.SetMaxRows(2);
+        grid.SetText(2, 2, text);
+        grid.SetColWidthTwips(2, twips);
+        const QVariant shown = grid.model()->data(grid.model()->index(1, 1), Qt::ToolTipRole);
+        QCOMPARE(shown.isValid(), tip);
+        if (!tip) return;
+        // QToolTip reads a text that looks like markup as markup.
+        QTextDocument document;
+        if (Qt::mightBeRichText(shown.toString()))
+            document.setHtml(shown.toString());
+        else
+            document.setPlainText(shown.toString());
+        QCOMPARE(document.toPlainText(), text);
+    }
+
+    // Assistive tools read a cell by its text and the grid by the name its owner gives.
+    void CellsAnswerAssistiveToolsWithTheirText() {
+        SpreadGrid grid;
+        grid.SetMaxCols(2);
+        grid.SetMaxRows(2);
+        grid.SetText(2, 2, "Recipes");
+        grid.setAccessibleName("Items");
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&grid);
+        QVERIFY(view && view->tableInterface());
+        QCOMPARE(view->text(QAccessible::Name), QString("Items"));
+        QAccessibleInterface* cell = view->tableInterface()->cellAt(1, 1);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), QString("Recipes"));
+    }
+
     void SuspendedFillTellsTheViewOnce() {
         SpreadGrid grid;
         grid.SetMaxCols(2);
@@ -183,7 +387,7 @@ class SpreadGridTest : public QObject {
         QSignalSpy edited(&grid, &SpreadGrid::cellChanged);
 
         grid.Action(SpreadGrid::ActionClipboardCut);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\tb\nc\td"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\tb\nc\td\n"));
         QCOMPARE(grid.GetText(1, 1), QString());
         QCOMPARE(grid.GetText(2, 2), QString("d"));  // locked
         QCOMPARE(edited.count(), 3);
@@ -201,6 +405,76 @@ class SpreadGridTest : public QObject {
         grid.Action(SpreadGrid::ActionClipboardCopy);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("y"));
         QCOMPARE(grid.GetText(3, 2), QString("y"));
+    }
+
+    // A block copied and pasted elsewhere arrives whole, its empty cells included.
+    void CopiedBlockPastesBackTheSame_data() {
+        QTest::addColumn<QList<QStringList>>("block");
+        QTest::newRow("two by two") << QList<QStringList>{{"a", "b"}, {"c", "d"}};
+        QTest::newRow("empty cells inside") << QList<QStringList>{{"a", ""}, {"", "d"}};
+        QTest::newRow("empty last row") << QList<QStringList>{{"a", "b"}, {"", ""}};
+        QTest::newRow("column ending empty") << QList<QStringList>{{"a"}, {"b"}, {""}};
+        QTest::newRow("row ending empty") << QList<QStringList>{{"a", "b", ""}};
+        QTest::newRow("one cell") << QList<QStringList>{{"only"}};
+    }
+    void CopiedBlockPastesBackTheSame() {
+        QFETCH(QList<QStringList>, block);
+        SpreadGrid grid;
+        grid.SetMaxCols(6);
+        grid.SetMaxRows(6);
+        const int rows = static_cast<int>(block.size());
+        const int cols = static_cast<int>(block.first().size());
+        const QPoint target(3, 4);
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < cols; ++col) {
+                grid.SetText(col + 1, row + 1, block[row][col]);
+                grid.SetText(target.x() + col, target.y() + row, "old");
+            }
+        }
+        SelectBlock(grid, 1, 1, cols, rows);
+        grid.Action(SpreadGrid::ActionClipboardCopy);
+        GoTo(grid, target.x(), target.y());
+        grid.Action(SpreadGrid::ActionClipboardPaste);
+        for (int row = 0; row < rows; ++row) {
+            QStringList pasted;
+            for (int col = 0; col < cols; ++col)
+                pasted << grid.GetText(target.x() + col, target.y() + row);
+            QCOMPARE(pasted, block[row]);
+        }
+    }
+
+    // Text from other programs: rows end in CR LF, LF or CR, the last one or not;
+    // an empty clipboard changes nothing.
+    void PastedTextFillsTheBlockAtTheActiveCell_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QList<QStringList>>("block");
+        const QList<QStringList> abcd{{"a", "b"}, {"c", "d"}};
+        QTest::newRow("CR LF after each row") << "a\tb\r\nc\td\r\n" << abcd;
+        QTest::newRow("LF between rows") << "a\tb\nc\td" << abcd;
+        QTest::newRow("LF after each row") << "a\tb\nc\td\n" << abcd;
+        QTest::newRow("CR between rows") << "a\tb\rc\td" << abcd;
+        QTest::newRow("cells holding no text") << "a\t\r\n\td\r\n"
+                                               << QList<QStringList>{{"a", ""}, {"", "d"}};
+        QTest::newRow("short row") << "a\r\nc\td" << QList<QStringList>{{"a", "old"}, {"c", "d"}};
+        QTest::newRow("empty clipboard")
+            << "" << QList<QStringList>{{"old", "old"}, {"old", "old"}};
+    }
+    void PastedTextFillsTheBlockAtTheActiveCell() {
+        QFETCH(QString, clipboard);
+        QFETCH(QList<QStringList>, block);
+        SpreadGrid grid;
+        grid.SetMaxCols(4);
+        grid.SetMaxRows(4);
+        for (int row = 2; row <= 3; ++row)
+            for (int col = 2; col <= 3; ++col) grid.SetText(col, row, "old");
+        GoTo(grid, 2, 2);
+        QGuiApplication::clipboard()->setText(clipboard);
+        grid.Action(SpreadGrid::ActionClipboardPaste);
+        QCOMPARE(QStringList({grid.GetText(2, 2), grid.GetText(3, 2)}), block[0]);
+        QCOMPARE(QStringList({grid.GetText(2, 3), grid.GetText(3, 3)}), block[1]);
+        // Nothing spills outside the block.
+        QCOMPARE(Column(grid, 1), QStringList({"", "", "", ""}));
+        QCOMPARE(Column(grid, 4), QStringList({"", "", "", ""}));
     }
 
     void WidthsInTwips() {

@@ -7,9 +7,11 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <algorithm>
 #include <climits>
 #include <functional>
@@ -59,6 +61,8 @@ class SpreadGridModel : public QAbstractTableModel {
                 return cell->picture ? QVariant() : QVariant(cell->text);
             case Qt::DecorationRole:
                 return cell->picture && !cell->icon.isNull() ? QVariant(cell->icon) : QVariant();
+            case Qt::ToolTipRole:
+                return ToolTip(*cell, index);
             default:
                 return {};
         }
@@ -242,8 +246,22 @@ class SpreadGridModel : public QAbstractTableModel {
     }
 
     std::function<void(int, int)> onUserEdit;
+    // Whether a cell's text shows whole in its column; asked only when a tooltip is
+    // wanted, so nothing is measured for rows nobody points at.
+    std::function<bool(const QModelIndex&)> textFits;
 
   private:
+    // The whole text of a cell that is cut off; a cell of several lines is always
+    // cut off, as rows show one. Text that looks like markup is escaped so that
+    // the tooltip shows what the cell holds.
+    QVariant ToolTip(const Cell& cell, const QModelIndex& index) const {
+        if (cell.picture || cell.text.isEmpty()) return {};
+        if (!cell.text.contains('\n') && textFits && textFits(index)) return {};
+        if (Qt::mightBeRichText(cell.text))
+            return Qt::convertFromPlainText(cell.text, Qt::WhiteSpaceNormal);
+        return cell.text;
+    }
+
     bool InRange(int col, int row) const {
         return row >= 1 && row <= Rows() && col >= 1 && col <= cols_;
     }
@@ -291,10 +309,28 @@ class SpreadGridModel : public QAbstractTableModel {
 
 namespace {
 
-// Draws picture cells with their icon alone, centred when asked.
+// Draws picture cells with their icon alone, centred when asked. Tab keys in a
+// cell editor keep the edit and then act as in the grid itself.
 class SpreadGridDelegate : public QStyledItemDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    SpreadGridDelegate(QWidget* grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                emit commitData(editor);
+                emit closeEditor(editor, NoHint);
+                // An editor of a frozen cell belongs to a part that takes no focus.
+                grid_->setFocus(Qt::OtherFocusReason);
+                QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+                QCoreApplication::sendEvent(grid_, &again);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
 
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
@@ -306,12 +342,17 @@ class SpreadGridDelegate : public QStyledItemDelegate {
         }
         option->decorationSize = QSize(16, 16);
     }
+
+  private:
+    QWidget* grid_;
 };
 
 }  // namespace
 
 // A view laid over the grid that shows its frozen rows or columns; it shares the
-// grid's model, selection and delegate, so it only changes what stays in place.
+// grid's model and selection, so it only changes what stays in place. Its own
+// delegate reports the end of an edit to it alone: a view told of an editor that
+// is not its own complains.
 class SpreadGridOverlay : public QTableView {
   public:
     SpreadGridOverlay(SpreadGrid* grid, bool showRowHeadings, bool showColHeadings)
@@ -319,7 +360,7 @@ class SpreadGridOverlay : public QTableView {
         setObjectName("frozenPart");
         setModel(grid->model());
         setSelectionModel(grid->selectionModel());
-        setItemDelegate(grid->itemDelegate());
+        setItemDelegate(new SpreadGridDelegate(grid, this));
         setFocusPolicy(Qt::NoFocus);
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -352,12 +393,16 @@ class SpreadGrid::CodeMove {
 SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent), model_(new SpreadGridModel) {
     model_->setParent(this);
     model_->onUserEdit = [this](int col, int row) { emit cellChanged(col, row); };
+    model_->textFits = [this](const QModelIndex& index) { return TextFits(index); };
     setModel(model_);
-    setItemDelegate(new SpreadGridDelegate(this));
+    setItemDelegate(new SpreadGridDelegate(this, this));
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerPixel);
     setSelectionMode(ContiguousSelection);
     setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
+    // Tab walks the window's controls, as everywhere else in the window; Ctrl+Tab
+    // walks the cells (keyPressEvent).
+    setTabKeyNavigation(false);
     setIconSize(QSize(16, 16));
     // Every row has the same height; uniform sections keep 32767 rows cheap.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -715,6 +760,25 @@ void SpreadGrid::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
 }
 
+void SpreadGrid::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (!tab || !(event->modifiers() & Qt::ControlModifier)) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    QKeyEvent step(QEvent::KeyPress, back ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+    QTableView::keyPressEvent(&step);
+    event->accept();
+}
+
+bool SpreadGrid::TextFits(const QModelIndex& index) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QSize needed = itemDelegateForIndex(index)->sizeHint(option, index);
+    return needed.width() <= columnWidth(index.column());
+}
+
 void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (codeMoves_ > 0 || model_->Suspended() || !current.isValid()) return;
@@ -747,13 +811,17 @@ bool SpreadGrid::SelectedBlock(int& top, int& left, int& bottom, int& right) con
 void SpreadGrid::CopyBlock(bool cut) {
     int top, left, bottom, right;
     if (!SelectedBlock(top, left, bottom, right)) return;
-    QStringList lines;
+    // Tab between cells; a block ends every row with a line end, as spreadsheets
+    // write it, so that an empty last row survives the trip. One cell is its text
+    // alone, ready for a text box.
+    QString text;
     for (int row = top; row <= bottom; ++row) {
         QStringList cells;
         for (int col = left; col <= right; ++col) cells << GetText(col, row);
-        lines << cells.join('\t');
+        text += cells.join('\t');
+        if (top != bottom || left != right) text += '\n';
     }
-    QGuiApplication::clipboard()->setText(lines.join('\n'));
+    QGuiApplication::clipboard()->setText(text);
     if (!cut) return;
     for (int row = top; row <= bottom; ++row) {
         for (int col = left; col <= right; ++col) {
@@ -768,10 +836,11 @@ void SpreadGrid::PasteBlock() {
     int top, left, bottom, right;
     if (!SelectedBlock(top, left, bottom, right)) return;
     QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty()) return;
     text.replace("\r\n", "\n");
     text.replace('\r', '\n');
     QStringList lines = text.split('\n');
-    // Copied blocks often end with a line break; it opens no further row.
+    // Copied blocks end with a line break; it opens no further row.
     if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
     for (int i = 0; i < lines.size() && top + i <= MaxRows(); ++i) {
         const QStringList cells = lines.at(i).split('\t');

@@ -17,6 +17,13 @@ class SpreadGridOverlay;
 //
 // As in the grid the panes were written for, inserting and deleting rows keep
 // MaxRows: an insert pushes the last row out, a delete leaves an empty last row.
+//
+// Keys: Tab and Shift+Tab move on to the window's next or previous control (an
+// open cell editor keeps its text first), Ctrl+Tab and Ctrl+Shift+Tab one cell
+// right or left; Home and End go to the row's first and last shown column, with
+// Ctrl to the grid's first and last cell. A cell whose text is cut off shows it
+// whole as its tooltip. The clipboard holds a block as rows of tab-separated
+// cells; pasting reads CR LF, LF or CR line ends and stops at the grid's edges.
 class SpreadGrid : public QTableView {
     Q_OBJECT
   public:
@@ -82,6 +89,9 @@ class SpreadGrid : public QTableView {
   protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab step one cell right and left; Tab and Shift+Tab
+    // leave the grid, an open cell editor keeping its text.
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -95,6 +105,7 @@ class SpreadGrid : public QTableView {
     class CodeMove;
     void MoveCurrent(int row, int col);
     void ApplyColumnWidths();
+    bool TextFits(const QModelIndex& index) const;
     void ApplyRowHeadingWidth();
     void UpdateOverlays();
     void SyncOverlay(SpreadGridOverlay* overlay);
