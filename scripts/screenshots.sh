@@ -18,4 +18,6 @@ mkdir -p "$root/docs"
 "$vellix" --screenshot "$root/docs/editor-stock.png" "$work/parts.pdb" 3
 "$vellix" --screenshot "$root/docs/editor-table.png" "$work/parts.pdb" 5
 "$vellix" --screenshot "$root/docs/editor-bitmap.png" "$work/parts.pdb" 6
+# At 200 % scaling, as on a high-density screen.
+QT_SCALE_FACTOR=2 "$vellix" --screenshot "$root/docs/editor-text-200.png" "$work/parts.pdb" 2
 echo "Wrote the editor's pictures in $root/docs/"

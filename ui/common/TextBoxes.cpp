@@ -69,6 +69,10 @@ void SetOneLineBoxKeys(QLineEdit* box, std::function<void()> onEnter) {
     OnEnterKey(box, std::move(onEnter));
 }
 
+PlainTextBox::PlainTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+}
+
 void PlainTextBox::insertFromMimeData(const QMimeData* source) {
     if (!source || !source->hasText()) return;
     QString text = source->text();

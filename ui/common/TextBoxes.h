@@ -28,10 +28,11 @@ void OnEnterKey(QWidget* widget, std::function<void()> action);
 void SetOneLineBoxKeys(QLineEdit* box, std::function<void()> onEnter = {});
 
 // The multi-line box of the panes: what is pasted or dropped arrives as plain
-// text without NUL characters.
+// text without NUL characters. Tab moves on to the next control, as in every
+// other box of the window, so the keyboard alone never gets stuck in a text.
 class PlainTextBox : public QPlainTextEdit {
   public:
-    using QPlainTextEdit::QPlainTextEdit;
+    explicit PlainTextBox(QWidget* parent = nullptr);
 
   protected:
     void insertFromMimeData(const QMimeData* source) override;

@@ -20,6 +20,7 @@
 #include "CommandGuard.h"
 #include "FileDialogs.h"
 #include "Globals.h"
+#include "IniFile.h"
 #include "ItemStore.h"
 #include "Messages.h"
 #include "PlatformHooks.h"
@@ -31,6 +32,7 @@
 #include "TextCodec.h"
 #include "clsDatabase.h"
 #include "clsSettings.h"
+#include "frmOptions.h"
 #include "frmSplash.h"
 
 namespace {
@@ -45,6 +47,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmMain");
     setWindowTitle(kAppTitle);
     CreateMenus();
+    CreateToolbar();
     CreateControls();
     setAcceptDrops(true);
     gRecentFiles->AttachMenu(this);
@@ -91,6 +94,14 @@ void frmMain::CreateMenus() {
     mnuRedo = action(mnuEdit, "mnuRedo", "&Redo");
     mnuRedo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
     mnuEdit->addSeparator();
+    mnuCut = action(mnuEdit, "mnuCut", "C&ut", QKeySequence::Cut);
+    mnuCopy = action(mnuEdit, "mnuCopy", "&Copy", QKeySequence::Copy);
+    mnuPaste = action(mnuEdit, "mnuPaste", "&Paste", QKeySequence::Paste);
+    // Only the toolbar runs Delete: the Del key deletes text the ordinary way.
+    mnuDelete = action(mnuEdit, "mnuDelete", "&Delete");
+    mnuDelete->setVisible(false);
+    mnuSelectAll = action(mnuEdit, "mnuSelectAll", "Select &All", QKeySequence::SelectAll);
+    mnuEdit->addSeparator();
     mnuFind = action(mnuEdit, "mnuFind", "F&ind Item...", QKeySequence::Find);
     mnuEdit->addSeparator();
     mnuFindParents = action(mnuEdit, "mnuFindParents", "&Find Parents");
@@ -99,7 +110,6 @@ void frmMain::CreateMenus() {
     mnuOptions = menuBar()->addMenu("&Options");
     mnuOptions->setObjectName("mnuOptions");
     mnuSettings = action(mnuOptions, "mnuSettings", "Settings...");
-    mnuSettings->setEnabled(false);  // the settings dialog is not part of this build yet
     mnuAbout = action(mnuOptions, "mnuAbout", "About...");
 
     GuardedConnect(mnuNew, &QAction::triggered, this, &frmMain::mnuNew_Click);
@@ -108,6 +118,12 @@ void frmMain::CreateMenus() {
     GuardedConnect(mnuSaveAs, &QAction::triggered, this, &frmMain::mnuSaveAs_Click);
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
     GuardedConnect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    GuardedConnect(mnuCut, &QAction::triggered, this, &frmMain::mnuCut_Click);
+    GuardedConnect(mnuCopy, &QAction::triggered, this, &frmMain::mnuCopy_Click);
+    GuardedConnect(mnuPaste, &QAction::triggered, this, &frmMain::mnuPaste_Click);
+    GuardedConnect(mnuDelete, &QAction::triggered, this, &frmMain::mnuDelete_Click);
+    GuardedConnect(mnuSelectAll, &QAction::triggered, this, &frmMain::mnuSelectAll_Click);
+    GuardedConnect(mnuSettings, &QAction::triggered, this, &frmMain::mnuSettings_Click);
     GuardedConnect(mnuImport, &QAction::triggered, this, &frmMain::mnuImport_Click);
     GuardedConnect(mnuUndo, &QAction::triggered, this, &frmMain::mnuUndo_Click);
     GuardedConnect(mnuRedo, &QAction::triggered, this, &frmMain::mnuRedo_Click);
@@ -138,10 +154,12 @@ void frmMain::SetRecentFileSeparatorVisible(bool visible) {
 }
 
 void frmMain::Form_Load() {
-    // The window opens 9600 x 6750 twips, frame included.
-    resize((9600 - 8 * 15) / 15, (6750 - 31 * 15) / 15);
+    // The window opens 9600 x 6750 twips, frame included, at a first start, and
+    // as the user left it afterwards.
+    SetInitialSize();
     nFormWidth = 9600;
     nFormHeight = 6750;
+    RestoreWindowGeometry();
     long long font = RoundHalfEven(LeadingNumber(gSettings->GetSetting("nFont")));
     // A hand-edited number that names no sample falls back to the first one.
     nSelectedFont = static_cast<int16_t>(font >= 0 && font < 5 ? font : 0);
@@ -350,6 +368,38 @@ void frmMain::mnuRecentFile_Click(int index) {
     }
 }
 
+void frmMain::mnuSettings_Click() {
+    // A display setting that changed shows the current item anew.
+    if (!frmOptions::EditSettings(this)) return;
+    ChangeCurrentItem(gDatabase->nCurrentItem + 1);
+    ResizeMe();
+}
+
+namespace {
+// The window's size and place live beside the settings, in a section of their own.
+constexpr const char* kWindowSection = "Vellix Editor Window";
+constexpr const char* kGeometryKey = "Geometry";
+}  // namespace
+
+void frmMain::RestoreWindowGeometry() {
+    IniFile file;
+    if (!file.Load(gSettings->GetFilePath())) return;
+    std::optional<std::string> saved = file.Get(kWindowSection, kGeometryKey);
+    if (!saved || saved->empty()) return;
+    // Qt puts a window that would lie off every screen back on one.
+    restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*saved)));
+}
+
+void frmMain::SaveWindowGeometry() {
+    IniFile file;
+    const std::string path = gSettings->GetFilePath();
+    // A settings file that cannot be read is not replaced by one holding only
+    // the window's place.
+    if (!file.Load(path)) return;
+    file.Set(kWindowSection, kGeometryKey, saveGeometry().toBase64().toStdString());
+    file.Save(path);
+}
+
 void frmMain::mnuAbout_Click() {
     frmSplash::ShowAbout(this);
 }
@@ -383,6 +433,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     bool keepOpen = true;
     RunCommand([&] {
+        SaveWindowGeometry();
         gSettings->Save();
         keepOpen = QuerySaveChanges();
     });

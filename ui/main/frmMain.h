@@ -18,6 +18,7 @@ class QLineEdit;
 class ListPane;
 class QMenu;
 class QProgressBar;
+class QToolBar;
 class StockPane;
 class TablePane;
 class TextPane;
@@ -98,6 +99,8 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     // ---- Layout and fonts
     // ------------------------------------------------------
     void ResizeMe();
+    // The current item's pane placed for the window's size, its contents untouched.
+    void LayOutShownPane();
     // Freezes the table's widths row, header row and header column per setting.
     void HandleFixedTableRows();
     void HighlightFontLabel(int16_t index);
@@ -146,6 +149,15 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     void mnuImport_Click();
     void mnuFindParents_Click();
     void mnuOrphans_Click();
+    // The clipboard commands act on the control that has the keyboard focus.
+    void mnuCut_Click();
+    void mnuCopy_Click();
+    void mnuPaste_Click();
+    void mnuDelete_Click();
+    void mnuSelectAll_Click();
+    // Runs the command of the toolbar button with this tag.
+    void tbrMain_ButtonClick(const QString& tag);
+    void mnuSettings_Click();
     void mnuUndo_Click();
     void mnuRedo_Click();
     // Ctrl+F: the cursor goes to the find box above the item list.
@@ -169,6 +181,13 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     template <typename Operation>
     bool RunFileOperation(Operation operation);
     void CreateMenus();
+    void CreateToolbar();
+    // The window's size and place as the user left them, kept beside the settings.
+    void RestoreWindowGeometry();
+    // The first start's size, and the smallest the layout allows.
+    void SetInitialSize();
+    int ToolbarHeight() const;
+    void SaveWindowGeometry();
     void CreateControls();
     void SetCaptionFromFileName(const std::string& fileName);
     void ShowProgressInPlaceOfStatus(bool show);
@@ -181,6 +200,7 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     int16_t GetItemKind(int32_t index);
     // Gives a pane the font and the place, shows it and fills it; the caption.
     QString ShowPane(ItemPane* pane);
+    void FocusFirstControl(QWidget* pane);
     QString ShowListItem();
     QString ShowTextItem();
     QString ShowBitmapItem();
@@ -226,12 +246,19 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     QMenu* mnuEdit = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
+    QAction* mnuCut = nullptr;
+    QAction* mnuCopy = nullptr;
+    QAction* mnuPaste = nullptr;
+    QAction* mnuDelete = nullptr;
+    QAction* mnuSelectAll = nullptr;
     QAction* mnuFind = nullptr;
     QAction* mnuFindParents = nullptr;
     QAction* mnuOrphans = nullptr;
     QMenu* mnuOptions = nullptr;
     QAction* mnuSettings = nullptr;
     QAction* mnuAbout = nullptr;
+
+    QToolBar* tbrMain = nullptr;
 
     // Header boxes and item list (left side)
     QWidget* central = nullptr;

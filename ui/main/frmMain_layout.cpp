@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QToolBar>
 
 #include "BitmapPane.h"
 #include "CommandGuard.h"
@@ -107,6 +108,8 @@ void frmMain::CreateControls() {
     lblInternalInfoName = label("lblInternalInfoName", "Vellix ID:");
     txtInternalInfoName = lineEdit("txtInternalInfoName");
     txtInternalInfoName->setMaxLength(31);
+    lblVellixName->setBuddy(txtVellixName);
+    lblInternalInfoName->setBuddy(txtInternalInfoName);
     lblApplication = label("lblApplication", "Application:");
     lblAppType = label("lblAppType", "");
     cmdChangeApp = button("cmdChangeApp", "Change...");
@@ -126,11 +129,13 @@ void frmMain::CreateControls() {
     grdVellixItems->verticalHeader()->setMinimumSectionSize(16);
     grdVellixItems->verticalHeader()->setDefaultSectionSize(18);
     grdVellixItems->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdVellixItems->setAccessibleName("Items");
 
     txtFind = new QLineEdit(central);
     txtFind->setObjectName("txtFind");
     txtFind->setPlaceholderText("Find item (Ctrl+F)");
     txtFind->setClearButtonEnabled(true);
+    txtFind->setAccessibleName("Find item");
     RefuseNulCharacters(txtFind);
     txtFind->installEventFilter(this);
 
@@ -151,19 +156,25 @@ void frmMain::CreateControls() {
     // The find box comes before the list it searches, in the order of the Tab key.
     QWidget::setTabOrder(txtFind, grdVellixItems);
 
-    cmdBack = button("cmdBack", "&Back");
-    cmdContents = button("cmdContents", "&Contents");
     for (int i = 0; i < 5; ++i) {
         lblFont[i] = label(("lblFont" + std::to_string(i)).c_str(), "AbCdE");
         lblFont[i]->setAlignment(Qt::AlignCenter);
         lblFont[i]->setFont(SampleFont(i));
         lblFont[i]->setAutoFillBackground(true);
+        // The samples are reached with Tab and chosen with Space or Enter, too.
+        // A click chooses the font and leaves the focus where the user typed.
+        lblFont[i]->setFocusPolicy(Qt::TabFocus);
+        const QString sampleName =
+            QString("Font %1: %2").arg(i + 1).arg(QString(kFontSamples[i].family));
+        lblFont[i]->setToolTip(sampleName);
+        lblFont[i]->setAccessibleName(sampleName);
         lblFont[i]->installEventFilter(this);
     }
 
     txtItemName = lineEdit("txtItemName");
     txtItemName->setMaxLength(49);
     txtItemName->setAlignment(Qt::AlignCenter);
+    txtItemName->setAccessibleName("Item name");
     QFont nameFont;
     nameFont.setFamilies({"Tahoma", "DejaVu Sans", "Sans Serif"});
     nameFont.setPointSizeF(9.75);
@@ -184,6 +195,10 @@ void frmMain::CreateControls() {
         pane->hide();
         ConnectPane(pane);
     }
+    // Back and Contents come after the pane in the order of the Tab key, as they
+    // stand below it.
+    cmdBack = button("cmdBack", "&Back");
+    cmdContents = button("cmdContents", "&Contents");
     cmdBack->hide();
 
     // The designed places; ResizeMe adjusts what depends on the window's size.
@@ -264,12 +279,24 @@ void frmMain::resizeEvent(QResizeEvent* event) {
     if (gDatabase.exists() && gDatabase->screenDisplayFlag) RunCommand([this] { ResizeMe(); });
 }
 
+int frmMain::ToolbarHeight() const {
+    return tbrMain && !tbrMain->isHidden() ? tbrMain->sizeHint().height() : 0;
+}
+
+void frmMain::SetInitialSize() {
+    resize(Px(9600 - kNominalFrameWidth), Px(6750 - kNominalFrameHeight) + ToolbarHeight());
+    // Below the layout's smallest size, controls would overlap.
+    setMinimumSize(Px(kMinFormWidth - kNominalFrameWidth),
+                   Px(kMinFormHeight - kNominalFrameHeight) + ToolbarHeight());
+}
+
 void frmMain::ResizeMe() {
     // The layout's figures count the title bar and borders as part of the window;
     // a fixed allowance stands in for them, so the layout does not depend on the
     // window manager's decorations.
     int width = PixelsToTwips(this->width()) + kNominalFrameWidth;
-    int height = PixelsToTwips(this->height()) + kNominalFrameHeight;
+    // The toolbar sits above the layout's area, as the frame does.
+    int height = PixelsToTwips(this->height() - ToolbarHeight()) + kNominalFrameHeight;
     nFormHeight = std::max(height, kMinFormHeight);
     nFormWidth = std::max(width, kMinFormWidth);
     // Positions inside the window count from below the menu bar.
@@ -284,7 +311,14 @@ void frmMain::ResizeMe() {
     cmdContents->move(Px(nFormWidth - (1095 + 200)), Px(buttonTop));
     cmdBack->move(Px(4800), Px(buttonTop));
     txtItemName->resize(Px(nFormWidth - 4975), Px(360));
-    if (gDatabase->nCurrentItem >= 0) ChangeCurrentItem(gDatabase->nCurrentItem + 1);
+    // The pane shown is laid out anew, not filled again: the caret, the
+    // selection and the scroll position stay where the user left them.
+    LayOutShownPane();
+}
+
+void frmMain::LayOutShownPane() {
+    ItemPane* pane = PaneOfKind(GetItemKind(-1));
+    if (pane && !pane->isHidden()) pane->LayoutPane(CurrentPaneLayout());
 }
 
 void frmMain::HighlightFontLabel(int16_t index) {
@@ -306,7 +340,11 @@ void frmMain::lblFont_Click(int index) {
     HighlightFontLabel(static_cast<int16_t>(index));
     nSelectedFont = static_cast<int16_t>(index);
     gSettings->SetSetting("nFont", std::to_string(index));
-    ChangeCurrentItem(gDatabase->nCurrentItem + 1);
+    // The pane takes the font in place, keeping what the user had in hand.
+    if (ItemPane* pane = PaneOfKind(GetItemKind(-1)); pane && !pane->isHidden()) {
+        ApplyItemFont(pane, nSelectedFont);
+        LayOutShownPane();
+    }
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -317,9 +355,19 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     for (int i = 0; i < 5; ++i) {
-        if (watched == lblFont[i] && event->type() == QEvent::MouseButtonRelease) {
+        if (watched != lblFont[i]) continue;
+        const auto* key =
+            event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        if (event->type() == QEvent::MouseButtonRelease ||
+            (key && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+                     key->key() == Qt::Key_Enter))) {
             RunCommand([this, i] { lblFont_Click(i); });
             return true;
+        }
+        // A sample with the focus is framed, as a button would show it.
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            lblFont[i]->setFrameShape(event->type() == QEvent::FocusIn ? QFrame::Box
+                                                                       : QFrame::NoFrame);
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 // The current item's pane: switching items, storing edits back, the window
 // colour by kind, the status bar read-out, and the list and text panes.
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,8 +77,15 @@ void frmMain::ChangeCurrentItem(int32_t row) {
         txtItemName->setText("Contents");
         txtItemName->setEnabled(false);
     }
+    // Only the panes of other kinds go: the one that stays keeps the focus, and
+    // focus that was in a pane going away moves into the pane now shown.
+    ItemPane* shownPane = PaneOfKind(kind);
+    QWidget* focused = QApplication::focusWidget();
+    bool focusInHiddenPane = false;
     for (ItemPane* pane : panes) {
-        if (pane) pane->hide();
+        if (!pane || pane == shownPane || pane->isHidden()) continue;
+        focusInHiddenPane = focusInHiddenPane || (focused && pane->isAncestorOf(focused));
+        pane->hide();
     }
     HandleBackColor(kind);
     QString caption;
@@ -103,6 +111,19 @@ void frmMain::ChangeCurrentItem(int32_t row) {
     lItemSize = item.GetItemSize();
     lDatabaseSize = gDatabase->CalcDBSize();
     UpdateStatusBar(caption, lDatabaseSize, lItemSize, GetItemCount());
+    if (focusInHiddenPane && shownPane) FocusFirstControl(shownPane);
+}
+
+void frmMain::FocusFirstControl(QWidget* pane) {
+    // The first control of the pane in the order of the Tab key.
+    for (QWidget* next = pane->nextInFocusChain(); next && next != pane;
+         next = next->nextInFocusChain()) {
+        if (pane->isAncestorOf(next) && next->isVisibleTo(this) && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 bool frmMain::HeaderBoxesDiffer() {

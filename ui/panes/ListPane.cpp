@@ -20,6 +20,7 @@ ListPane::ListPane(QWidget* parent) : ItemPane(parent) {
     setObjectName("picListItems");
     lstListItems = new QListWidget(this);
     lstListItems->setObjectName("lstListItems");
+    lstListItems->setAccessibleName("Items of the list");
     cmdEditHelpList = new QPushButton("Edit &List...", this);
     cmdEditHelpList->setObjectName("cmdEditHelpList");
     GuardedConnect(lstListItems, &QListWidget::itemSelectionChanged, this,

@@ -118,6 +118,7 @@ StockPane::StockPane(QWidget* parent) : ItemPane(parent) {
     setObjectName("StockPane");
     tabStock = new QTabWidget(this);
     tabStock->setObjectName("tabStock");
+    tabStock->setAccessibleName("Stock fields");
     auto page = [this](const char* name, const QString& caption) {
         auto* widget = new QWidget;
         widget->setObjectName(name);
@@ -159,20 +160,23 @@ StockPane::StockPane(QWidget* parent) : ItemPane(parent) {
         return widget;
     };
 
-    label(general, "Barcode:", tahoma, 120, 480);
+    QLabel* barcodeLabel = label(general, "Barcode:", tahoma, 120, 480);
     txtBarcode = lineEdit(general, "txtBarcode", NamedFont("PilotLarge", 11.25, false));
+    barcodeLabel->setBuddy(txtBarcode);
     // The record keeps the barcode's length in a signed 16-bit word.
     txtBarcode->setMaxLength(32767);
     Place(txtBarcode, 960, 480, 2445, 330);
-    label(general, "SKU:", tahoma, 120, 840);
+    QLabel* skuLabel = label(general, "SKU:", tahoma, 120, 840);
     txtSKU = lineEdit(general, "txtSKU", NamedFont("PilotBold", 8.25, true));
+    skuLabel->setBuddy(txtSKU);
     // SKU and labels have no limit of their own, and a box must never cut what
     // a file holds.
     txtSKU->setMaxLength(std::numeric_limits<int>::max());
     Place(txtSKU, 960, 840, 2445, 285);
-    label(general, "Description:", tahoma, 120, 1200);
+    QLabel* descriptionLabel = label(general, "Description:", tahoma, 120, 1200);
     txtStockDesc = new PlainTextBox(general);
     txtStockDesc->setObjectName("txtStockDesc");
+    descriptionLabel->setBuddy(txtStockDesc);
     txtStockDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Place(txtStockDesc, 120, 1440, 3285, 1245);
 
@@ -180,19 +184,23 @@ StockPane::StockPane(QWidget* parent) : ItemPane(parent) {
     Place(cmdInsertStockItem, 240, 360, 1455, 375);
     cmdRemoveStockItem = button(inventory, "cmdRemoveStockItem", "Remove Value", tahomaBold);
     Place(cmdRemoveStockItem, 1800, 360, 1455, 375);
-    label(inventory, "Label:", tahomaBold, 120, 840);
+    QLabel* pairLabel = label(inventory, "Label:", tahomaBold, 120, 840);
     txtStockItemLabel = lineEdit(inventory, "txtStockItemLabel", tahomaBold);
+    pairLabel->setBuddy(txtStockItemLabel);
     txtStockItemLabel->setMaxLength(std::numeric_limits<int>::max());
     Place(txtStockItemLabel, 120, 1080, 1815, 285);
-    label(inventory, "Value:", tahomaBold, 1920, 840);
+    QLabel* valueLabel = label(inventory, "Value:", tahomaBold, 1920, 840);
     txtStockItemValue = lineEdit(inventory, "txtStockItemValue", tahomaBold);
+    valueLabel->setBuddy(txtStockItemValue);
     Place(txtStockItemValue, 1920, 1080, 1335, 285);
     lstStockItems = list(inventory, "lstStockItems");
+    lstStockItems->setAccessibleName("Values");
     Place(lstStockItems, 120, 1440, 3135, 1230);
 
     cmdStockListEditor = button(links, "cmdStockListEditor", "List Editor...", tahomaBold);
     Place(cmdStockListEditor, 960, 360, 1575, 375);
     lstStockLinks = list(links, "lstStockLinks");
+    lstStockLinks->setAccessibleName("Links");
     Place(lstStockLinks, 120, 840, 3135, 1740);
 
     // Barcode, SKU, description, label, value, pair list, the buttons, links list.

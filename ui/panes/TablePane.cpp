@@ -142,15 +142,18 @@ TablePane::TablePane(QWidget* parent) : ItemPane(parent) {
     lblCols = new QLabel("# Cols:", this);
     lblCols->setObjectName("lblCols");
     txtCols = box("txtCols");
+    lblCols->setBuddy(txtCols);
     lblRows = new QLabel("# Rows:", this);
     lblRows->setObjectName("lblRows");
     txtRows = box("txtRows");
+    lblRows->setBuddy(txtRows);
     cmdTableChange = new QPushButton("Reformat", this);
     cmdTableChange->setObjectName("cmdTableChange");
     cmdTableChange->setStyleSheet("background-color: rgb(128, 255, 128);");
     cmdTableChange->hide();
     grdTable = new SpreadGrid(this);
     grdTable->setObjectName("grdTable");
+    grdTable->setAccessibleName("Table");
     grdTable->SetColWidthTwips(0, kRowHeadingWidth);
 
     // The captions get the room they need at the usual font size.

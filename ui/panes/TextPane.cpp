@@ -39,6 +39,7 @@ QTextOption::WrapMode WrapModeFor(const std::string& text) {
 TextPane::TextPane(QWidget* parent) : ItemPane(parent) {
     setObjectName("picTextItem");
     txtTextItem = new PlainTextBox(this);
+    txtTextItem->setAccessibleName("Text");
     txtTextItem->setObjectName("txtTextItem");
     txtTextItem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     GuardedConnect(txtTextItem, &QPlainTextEdit::textChanged, this, &TextPane::txtTextItem_Change);
