@@ -15,20 +15,12 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "DialogDriving.h"
 #include "MainWindowHarness.h"
 #include "clsSettings.h"
 #include "frmOptions.h"
 
 namespace {
-// Acts on the settings dialog once it is open.
-void WhenSettingsOpen(std::function<void(frmOptions*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<frmOptions*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        act(dialog);
-    });
-}
-
 bool TakesTab(QWidget* widget) {
     return widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
 }
@@ -161,9 +153,9 @@ class FrmMainKeyboardTest : public QObject, MainWindowHarness {
         // Keys met for the first time are written with an empty value, so the
         // file is compared from the second showing on.
         auto cancel = [this] {
-            WhenSettingsOpen([](frmOptions* dialog) {
-                dialog->findChild<QCheckBox*>("chkColorCoded")->setChecked(true);
-                QTest::mouseClick(dialog->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+            const WhenOpen<frmOptions> answer([](frmOptions* dialog) {
+                Child<QCheckBox>(dialog, "chkColorCoded")->setChecked(true);
+                Click(dialog, "cmdCancel");
             });
             Menu("mnuSettings")->trigger();
         };
@@ -175,11 +167,13 @@ class FrmMainKeyboardTest : public QObject, MainWindowHarness {
 
         auto* central = window->centralWidget();
         const QColor grey = central->palette().color(QPalette::Window);
-        WhenSettingsOpen([](frmOptions* dialog) {
-            dialog->findChild<QCheckBox*>("chkColorCoded")->setChecked(true);
-            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdDone"), Qt::LeftButton);
-        });
-        Menu("mnuSettings")->trigger();
+        {
+            const WhenOpen<frmOptions> answer([](frmOptions* dialog) {
+                Child<QCheckBox>(dialog, "chkColorCoded")->setChecked(true);
+                Click(dialog, "cmdDone");
+            });
+            Menu("mnuSettings")->trigger();
+        }
         QCOMPARE(gSettings->GetSetting("Color Coded"), std::string("1"));
         QVERIFY(central->palette().color(QPalette::Window) != grey);  // shown anew
     }

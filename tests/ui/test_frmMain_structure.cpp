@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "DatabaseDump.h"
+#include "DialogDriving.h"
 #include "MainWindowHarness.h"
 #include "StringRoutines.h"
 #include "TextCodec.h"
@@ -24,47 +25,6 @@
 #include "frmUnLinkedItems.h"
 
 namespace {
-// While it lives, acts on the modal dialog of type Dialog as soon as the command
-// under test opens it. A dialog of another kind is rejected, so that no test
-// waits for ever; a dialog that never opened fails the test when this goes.
-template <typename Dialog>
-class WhenOpen {
-  public:
-    explicit WhenOpen(std::function<void(Dialog*)> act) {
-        QObject::connect(&poll_, &QTimer::timeout, [this, act = std::move(act)] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* dialog = qobject_cast<Dialog*>(modal)) {
-                poll_.stop();
-                acted_ = true;
-                act(dialog);
-            } else if (auto* other = qobject_cast<QDialog*>(modal)) {
-                other->reject();
-            }
-        });
-        poll_.start(5);
-    }
-    ~WhenOpen() {
-        if (!acted_) QTest::qFail("the expected dialog did not open", __FILE__, __LINE__);
-    }
-    WhenOpen(const WhenOpen&) = delete;
-    WhenOpen& operator=(const WhenOpen&) = delete;
-
-  private:
-    QTimer poll_;
-    bool acted_ = false;
-};
-
-template <typename T>
-T* Child(QWidget* dialog, const char* name) {
-    T* child = dialog->findChild<T*>(name);
-    if (!child) qFatal("no control %s", name);
-    return child;
-}
-
-void Click(QWidget* dialog, const char* name) {
-    QTest::mouseClick(Child<QPushButton>(dialog, name), Qt::LeftButton);
-}
-
 // The add item dialog answers with a kind (its row in the list) and a name.
 std::unique_ptr<WhenOpen<frmAddItem>> AnswerAddItem(int kindRow, const QString& name) {
     return std::make_unique<WhenOpen<frmAddItem>>([kindRow, name](frmAddItem* dialog) {

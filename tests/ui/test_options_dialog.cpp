@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "DialogDriving.h"
 #include "ScriptedPlatformHooks.h"
 #include "SystemCalls.h"
 #include "TestEnvironment.h"
@@ -69,54 +70,8 @@ const Box& BoxNamed(const QString& name) {
     qFatal("no box %s", qPrintable(name));
 }
 
-template <class Widget = QWidget>
-Widget* Child(QWidget* dialog, const QString& name) {
-    auto* child = dialog->findChild<Widget*>(name);
-    if (!child) qFatal("no control %s", qPrintable(name));
-    return child;
-}
-
 QCheckBox* BoxOf(QWidget* dialog, const Box& box) {
     return Child<QCheckBox>(dialog, box.name);
-}
-
-// "click NAME", "space NAME", "return NAME" (the main Enter key), "enter NAME"
-// (the keypad's), "escape NAME" (given to that control, so it reaches the dialog
-// only if the control lets it through) or "close box".
-void Perform(QDialog* dialog, const QString& gesture) {
-    if (gesture == "close box") {
-        dialog->close();
-        return;
-    }
-    const QString how = gesture.section(' ', 0, 0);
-    QWidget* target = Child(dialog, gesture.section(' ', 1));
-    if (how == "click") {
-        // Near the left edge: a check box takes clicks only on its square and
-        // caption, not across the whole width the layout gives it.
-        QTest::mouseClick(target, Qt::LeftButton, {},
-                          QPoint(target->height() / 2, target->height() / 2));
-    } else if (how == "space") {
-        QTest::keyClick(target, Qt::Key_Space);
-    } else if (how == "return") {
-        QTest::keyClick(target, Qt::Key_Return);
-    } else if (how == "enter") {
-        QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
-    } else if (how == "escape") {
-        QTest::keyClick(target, Qt::Key_Escape);
-    } else {
-        qFatal("unknown gesture %s", qPrintable(gesture));
-    }
-}
-
-// Runs act on the modal dialog once EditSettings has shown it. A dialog the act
-// leaves open is cancelled, so a fault fails the test instead of hanging it.
-void WhenShown(std::function<void(QDialog*)> act) {
-    QTimer::singleShot(0, [act] {
-        QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) qFatal("no modal dialog shown");
-        if (QTest::qWaitForWindowExposed(dialog)) act(dialog);
-        if (dialog && dialog->isVisible()) dialog->reject();
-    });
 }
 
 // The dialog as the user does gestures to it; the answer of EditSettings.

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "DialogDriving.h"
 #include "TextBoxes.h"
 #include "TextCodec.h"
 #include "clsVellixItem.h"
@@ -41,60 +42,6 @@ const Kind kKinds[] = {{"List", kKindList},
 // that are not the rows.
 const std::vector<ListBoxEntry> kEntries = {
     {"Caf\xE9 ", 7}, {"\x80uro prices ", 2}, {"Parts ", 31}};
-
-template <class Widget = QWidget>
-Widget* Child(QWidget* dialog, const QString& name) {
-    auto* child = dialog->findChild<Widget*>(name);
-    if (!child) qFatal("no control %s", qPrintable(name));
-    return child;
-}
-
-// One thing a user does to a dialog: "click NAME", "return NAME" (the main
-// Enter key), "enter NAME" (the keypad's), "double-click NAME" (on a list's
-// current entry), "escape NAME" (given to that control, so it reaches the
-// dialog only if the control lets it through) or "close box".
-void Perform(QDialog* dialog, const QString& gesture) {
-    if (gesture == "close box") {
-        dialog->close();
-        return;
-    }
-    const QString how = gesture.section(' ', 0, 0);
-    QWidget* target = Child(dialog, gesture.section(' ', 1));
-    if (how == "click") {
-        // Near the left edge: an option button takes clicks only on its circle
-        // and caption, not across the whole width the layout gives it.
-        QTest::mouseClick(target, Qt::LeftButton, {},
-                          QPoint(target->height() / 2, target->height() / 2));
-    } else if (how == "return") {
-        QTest::keyClick(target, Qt::Key_Return);
-    } else if (how == "enter") {
-        QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
-    } else if (how == "escape") {
-        QTest::keyClick(target, Qt::Key_Escape);
-    } else if (how == "double-click") {
-        auto* list = qobject_cast<QListWidget*>(target);
-        const QPoint centre = list->visualItemRect(list->currentItem()).center();
-        // The events of a real double click: QTest's own sends the second press alone.
-        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre);
-    } else {
-        qFatal("unknown gesture %s", qPrintable(gesture));
-    }
-}
-
-// Runs act on the modal dialog once the function under test has shown it. A
-// dialog the act leaves open is cancelled, so a fault fails the test instead of
-// hanging it.
-void WhenShown(std::function<void(QDialog*)> act) {
-    QTimer::singleShot(0, [act] {
-        QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) qFatal("no modal dialog shown");
-        if (QTest::qWaitForWindowExposed(dialog)) act(dialog);
-        if (dialog && dialog->isVisible()) dialog->reject();
-    });
-}
 
 void ShowEntries(const QListWidget* list) {
     QCOMPARE(list->count(), int(kEntries.size()));
