@@ -93,6 +93,11 @@ class clsDatabase {
     const std::array<uint8_t, kHeaderSize - kNameFieldSize>& GetDatabaseHeader() const {
         return DatabaseHeader;
     }
+    // The record list entry whose attributes and unique ID every entry is written
+    // with (zero for a database never read).
+    RecordEntry GetFirstRecordEntry() const {
+        return RecordList.empty() ? RecordEntry{} : RecordList.front();
+    }
 
   private:
     bool fileDirtyFlag = false;

@@ -1,0 +1,40 @@
+#pragma once
+
+// Writes the open database back out as a .vlx folder: the .vlx file and one item
+// import file per item, in the formats the importers read, so that converting the
+// folder gives the same items again.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ExportReport {
+    std::vector<std::string> written;  // every file written, in order
+    // One line per item that cannot come back exactly ("item N \"NAME\": why"),
+    // and one per property of the database as a whole ("database \"NAME\": why").
+    std::vector<std::string> inexact;
+    // The conversion must run with "Import Column Widths" = 1: some table has
+    // widths other than the import's default, so every table file starts with
+    // its widths line.
+    bool needsImportColumnWidths = false;
+};
+
+// Writes gDatabase and InfoItems into the folder dir, created when missing. A
+// folder that holds any entry is refused unless force; force replaces only regular
+// files of the names it writes. The item files come first, in item order, and the
+// .vlx last, so a .vlx never names a file that is not there. Throws VellixError
+// naming the file when a write fails; the files written before it stay, and the
+// message names them.
+ExportReport ExportVellixFolder(const std::string& dir, bool force);
+
+// A part of a file name made from any text: ASCII letters, digits and "-" kept,
+// every other run of characters one "_", none at either end, at most 40
+// characters, and never a name that Windows reserves for a device. Safe on every
+// common file system; "" when nothing of the text is left.
+std::string SafeFileBase(std::string_view text);
+
+// The base name of the files of item index: the index, then the safe form of its
+// name. The index keeps the names of two items apart whatever their names and
+// whatever the file system does with letter case.
+std::string ItemFileBase(int32_t index, std::string_view name);

@@ -1,0 +1,368 @@
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "../../bench/BenchDatabase.h"
+#include "Bitmap.h"
+#include "ByteStream.h"
+#include "ItemStore.h"
+#include "TableLayout.h"
+#include "TestEnvironment.h"
+#include "VellixError.h"
+#include "VlxExport.h"
+#include "clsDatabase.h"
+#include "clsSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct ItemImage {
+    std::string name;
+    int16_t kind = 0;
+    std::string record;
+    bool operator==(const ItemImage&) const = default;
+};
+
+std::vector<ItemImage> ItemImages() {
+    std::vector<ItemImage> images;
+    for (const auto& item : InfoItems) {
+        ItemImage image{item->Name, item->GetType(), {}};
+        ByteWriter out(image.record);
+        item->WriteOutItem(out);
+        images.push_back(std::move(image));
+    }
+    return images;
+}
+
+struct RoundTrip {
+    ExportReport report;
+    std::string fileBefore, fileAfter;
+    std::vector<ItemImage> itemsBefore, itemsAfter;
+};
+
+bool Reported(const ExportReport& report, const std::string& prefix) {
+    return std::any_of(report.inexact.begin(), report.inexact.end(),
+                       [&](const std::string& line) { return line.starts_with(prefix); });
+}
+
+std::string ItemPrefix(size_t index) {
+    return "item " + std::to_string(index) + " \"";
+}
+
+std::unique_ptr<clsVellixItem> MakeItem(int16_t kind, const std::string& name) {
+    auto item = std::make_unique<clsVellixItem>();
+    item->FillDefaultItemStruct(kind, name);
+    return item;
+}
+
+std::unique_ptr<clsVellixItem> TextItem(const std::string& name, const std::string& text) {
+    auto item = MakeItem(kKindText, name);
+    item->SetText(text);
+    return item;
+}
+
+std::unique_ptr<clsVellixItem> ListItem(const std::string& name,
+                                        const std::vector<int16_t>& children) {
+    auto item = MakeItem(kKindList, name);
+    item->PutIntListToType(children);
+    return item;
+}
+
+std::unique_ptr<clsVellixItem> TableItem(const std::string& name, size_t rows, size_t cols,
+                                         const std::vector<uint8_t>& widths,
+                                         const std::vector<std::string>& cells,
+                                         bool longLayout = false) {
+    auto item = MakeItem(kKindTable, name);
+    item->SetTableData(BuildTableData(rows, cols, widths, cells, longLayout));
+    return item;
+}
+
+class VlxExportTest : public VellixTest {
+  protected:
+    void NewDatabase(const std::string& palmName) {
+        gDatabase->TargetApp = 0;
+        ASSERT_TRUE(gDatabase->AddNewDatabase());
+        gDatabase->InfoPalmName = palmName;
+    }
+
+    // Exports into folder, converts the export as a fresh program would (from
+    // inside the folder, with the column widths setting the report asks for) and
+    // keeps both sides.
+    RoundTrip ExportAndConvert(const std::string& folder) {
+        RoundTrip trip;
+        trip.fileBefore = gDatabase->BuildDatabaseImage();
+        trip.itemsBefore = ItemImages();
+        const std::string out = PathOf(folder);
+        trip.report = ExportVellixFolder(out, false);
+        EXPECT_TRUE(trip.report.written.back().ends_with(".vlx"));
+
+        gDatabase.reset();
+        gSettings->GetSetting("Import Column Widths");
+        gSettings->SetSetting("Import Column Widths",
+                              trip.report.needsImportColumnWidths ? "1" : "0");
+        fs::current_path(out);
+        std::string vlx = trip.report.written.back();
+        const bool converted = gDatabase->ImportVellixFormat(vlx, true);
+        fs::current_path(dir_);
+        EXPECT_TRUE(converted);
+        if (!converted) return trip;
+        trip.fileAfter = gDatabase->BuildDatabaseImage();
+        trip.itemsAfter = ItemImages();
+        return trip;
+    }
+
+    // Every item without an inexact line comes back byte for byte, and with no
+    // line at all so does the whole file.
+    static void ExpectFaithful(const RoundTrip& trip) {
+        ASSERT_EQ(trip.itemsAfter.size(), trip.itemsBefore.size());
+        for (size_t i = 0; i < trip.itemsBefore.size(); ++i) {
+            if (Reported(trip.report, ItemPrefix(i))) continue;
+            EXPECT_EQ(trip.itemsAfter[i], trip.itemsBefore[i]) << "item " << i;
+        }
+        if (trip.report.inexact.empty()) {
+            EXPECT_EQ(trip.fileAfter, trip.fileBefore);
+        }
+    }
+
+    static void ExpectExact(const RoundTrip& trip) {
+        EXPECT_EQ(trip.report.inexact, std::vector<std::string>{});
+        EXPECT_EQ(trip.itemsAfter, trip.itemsBefore);
+        EXPECT_EQ(trip.fileAfter, trip.fileBefore);
+    }
+};
+
+TEST_F(VlxExportTest, GeneratedDatabasesOfEveryKindComeBackExactly) {
+    for (auto [count, seed] : {std::pair{300, 1u}, std::pair{900, 77u}}) {
+        SCOPED_TRACE(seed);
+        gDatabase->LoadDatabaseImage(benchdb::GenerateDatabase(count, seed), PathOf("gen.pdb"));
+        // The generator may end a text in a line break, which the text import
+        // drops (a case of its own below); without it every item can come back.
+        for (const auto& item : InfoItems) {
+            if (item->GetType() != kKindText) continue;
+            std::string text = item->GetText();
+            while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+            item->SetText(text);
+        }
+        ExpectExact(ExportAndConvert("gen" + std::to_string(seed)));
+    }
+}
+
+TEST_F(VlxExportTest, TheExampleConversionComesBackExactly) {
+    const fs::path examples = fs::path(VELLIX_TEST_DATA) / ".." / ".." / "examples";
+    fs::current_path(examples);
+    std::string vlx = (examples / "parts.vlx").string();
+    const bool converted = gDatabase->ImportVellixFormat(vlx, true);
+    fs::current_path(dir_);
+    ASSERT_TRUE(converted);
+    ExpectExact(ExportAndConvert("parts"));
+}
+
+// Names, references and contents that look awkward but that the files can say.
+TEST_F(VlxExportTest, AwkwardButExpressibleItemsComeBackExactly) {
+    NewDatabase("Odd names");
+    InfoItems[0] = ListItem("Home", {1, 2, 3, 7, 0});
+    InfoItems.push_back(TextItem("", "a\r\nb"));            // 1: empty name
+    InfoItems.push_back(TextItem("  Spaced  ", ""));        // 2: outer blanks, empty text
+    InfoItems.push_back(ListItem("Sub", {5, 3, 0, 6}));     // 3: forward, self, root
+    InfoItems.push_back(TableItem("T", 3, 3, {20, 0, 250},  // 4: empty last cells
+                                  {"a", "", "", "", "", "", "x", "", "y"}));
+    auto stock = MakeItem(kKindStock, "S");  // 5
+    stock->SetStockItemList({std::string("4006381333931"), std::string(" sku "),
+                             std::string("Desc\r\nline two"), std::string("Qty"), 3.0f,
+                             std::string(""), -0.0f, std::string("Tiny"), 1e-45f,
+                             std::string("Big"), 3.4e38f, std::string("Third"), 0.1f, int16_t{1},
+                             int16_t{4}, int16_t{5}});
+    InfoItems.push_back(std::move(stock));
+    InfoItems.push_back(MakeItem(kKindBitmap, "Logo"));  // 6: the default bitmap
+    InfoItems.push_back(TextItem("line\nfeed", "lone\nfeed"));
+    auto bare = MakeItem(kKindStock, "Bare");
+    bare->SetStockItemList({std::string(""), std::string(""), std::string("")});
+    InfoItems.push_back(std::move(bare));
+    InfoItems.push_back(TableItem("Long", 251, 1, {50}, std::vector<std::string>(251, "r"), true));
+    ExpectExact(ExportAndConvert("odd"));
+}
+
+TEST_F(VlxExportTest, EachInexactCaseGivesItsLine) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::string prefix;  // "item N \"" or "database "
+        std::string phrase;
+    };
+    auto addTable = [](std::vector<std::string> cells, bool longLayout) {
+        InfoItems.push_back(TableItem("T", 1, 2, {50, 50}, cells, longLayout));
+    };
+    const std::vector<Case> cases = {
+        {"comma in a name", [] { InfoItems[1]->Name = "a,b"; }, ItemPrefix(1), "comma"},
+        {"NUL in a name", [] { InfoItems[1]->Name = std::string("a\0b", 3); }, ItemPrefix(1),
+         "NUL"},
+        {"shared name",
+         [] {
+             InfoItems.push_back(TextItem("Note", "y"));
+             InfoItems[0]->PutIntListToType({1, 2});
+         },
+         ItemPrefix(0), "child 2 refers to item 2, which a list file can name only as"},
+        {"text ending in a line break", [] { InfoItems[1]->SetText("x\r\n"); }, ItemPrefix(1),
+         "ends in a carriage return"},
+        {"link to a missing item",
+         [] {
+             InfoItems[0]->PutIntListToType({1, 40});
+         },
+         ItemPrefix(0), "item 40, which does not exist"},
+        {"bar in a cell",
+         [&] {
+             addTable({"a|b", "c"}, false);
+         },
+         ItemPrefix(2), "\"|\""},
+        {"blank around a cell",
+         [&] {
+             addTable({" a", "c"}, false);
+         },
+         ItemPrefix(2), "trims"},
+        {"small table in the long layout",
+         [&] {
+             addTable({"a", "b"}, true);
+         },
+         ItemPrefix(2), "long layout"},
+        {"bitmap stored uncompressed",
+         [] {
+             auto item = MakeItem(kKindBitmap, "B");
+             std::vector<uint8_t> image(16 + 8, 0);
+             image[1] = 32, image[3] = 2, image[5] = 4;  // 32 x 2, row bytes 4
+             item->SetBitmapData(image);
+             InfoItems.push_back(std::move(item));
+         },
+         ItemPrefix(2), "uncompressed"},
+        {"held header fields",
+         [] {
+             std::string image = gDatabase->BuildDatabaseImage();
+             image[70] = 7;  // unique ID seed
+             gDatabase->LoadDatabaseImage(image, "held.pdb");
+         },
+         "database ", "header"},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        NewDatabase("Cases");
+        InfoItems[0]->Name = "Contents";
+        InfoItems[0]->PutIntListToType({1});
+        InfoItems.push_back(TextItem("Note", "x"));
+        cases[k].change();
+        RoundTrip trip = ExportAndConvert("case" + std::to_string(k));
+        const auto& lines = trip.report.inexact;
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.starts_with(cases[k].prefix) &&
+                   line.find(cases[k].phrase) != std::string::npos;
+        })) << ::testing::PrintToString(lines);
+        ExpectFaithful(trip);
+    }
+}
+
+TEST_F(VlxExportTest, DatabasesFromTheFuzzCorpusComeBackAsFarAsReported) {
+    const fs::path corpus = fs::path(VELLIX_TEST_DATA) / ".." / ".." / "fuzz" / "corpus" / "pdb";
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(corpus)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    size_t opened = 0;
+    for (size_t k = 0; k < files.size(); ++k) {
+        SCOPED_TRACE(files[k].filename().string());
+        gDatabase.reset();
+        try {
+            gDatabase->LoadDatabaseImage(ReadFile(files[k].string()), files[k].string());
+            gDatabase->BuildDatabaseImage();
+        } catch (const VellixError&) {
+            continue;  // files the editor refuses are no export's concern
+        }
+        ++opened;
+        ExpectFaithful(ExportAndConvert("fuzz" + std::to_string(k)));
+    }
+    EXPECT_GT(opened, 0u);
+}
+
+bool IsReservedOnWindows(std::string base) {
+    for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    base = base.substr(0, base.find('.'));
+    static const std::set<std::string> reserved = {
+        "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+        "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+    return reserved.count(base) > 0;
+}
+
+TEST(VlxExportFileNames, AreSafeUniqueAndStable) {
+    const std::vector<std::string> names = {
+        "Bolts",     "bolts",
+        "BOLTS",     "a/b\\c:d*e?f\"g<h>i|j",
+        "trailing.", "trailing ",
+        "con",       "Con.txt",
+        "nul",       "COM1",
+        "lpt9",      "aux.",
+        "",          "   ",
+        "...",       std::string("tab\there\x01\x7f", 11),
+        "\xe9t\xe9", std::string(300, 'x'),
+        "x-y_z",     "Contents",
+    };
+    std::set<std::string> seen;
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (const std::string& base :
+             {ItemFileBase(static_cast<int32_t>(i), names[i]), SafeFileBase(names[i])}) {
+            EXPECT_LE(base.size(), 48u);
+            for (unsigned char c : base) {
+                EXPECT_TRUE(std::isalnum(c) || c == '-' || c == '_') << base;
+            }
+            EXPECT_FALSE(IsReservedOnWindows(base)) << base;
+            if (!base.empty()) {
+                EXPECT_NE(base.back(), '.');
+            }
+        }
+        std::string item = ItemFileBase(static_cast<int32_t>(i), names[i]);
+        EXPECT_EQ(item, ItemFileBase(static_cast<int32_t>(i), names[i]));
+        for (char& c : item) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(seen.insert(item).second) << item;
+    }
+}
+
+TEST_F(VlxExportTest, ExportingTheSameDatabaseTwiceWritesTheSameFiles) {
+    gDatabase->LoadDatabaseImage(benchdb::GenerateDatabase(120, 5), PathOf("gen.pdb"));
+    auto names = [](const ExportReport& report, const std::string& folder) {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const std::string& path : report.written) {
+            files.emplace_back(fs::relative(path, folder).string(), ReadFile(path));
+        }
+        return files;
+    };
+    EXPECT_EQ(names(ExportVellixFolder(PathOf("one"), false), PathOf("one")),
+              names(ExportVellixFolder(PathOf("two"), false), PathOf("two")));
+}
+
+TEST_F(VlxExportTest, RefusesAFolderThatHoldsAnythingUnlessForced) {
+    NewDatabase("Parts");
+    fs::create_directory(PathOf("out"));
+    WriteFile(PathOf("out/keep.txt"), "mine");
+    EXPECT_THROW(ExportVellixFolder(PathOf("out"), false), VellixError);
+    EXPECT_EQ(std::distance(fs::directory_iterator(PathOf("out")), fs::directory_iterator()), 1);
+
+    const ExportReport report = ExportVellixFolder(PathOf("out"), true);
+    EXPECT_EQ(report.written.size(), 2u);  // the root's list and the .vlx
+    EXPECT_EQ(ReadFile(PathOf("out/keep.txt")), "mine");
+}
+
+TEST_F(VlxExportTest, AFailedWriteNamesTheFileAndTheFilesWrittenBefore) {
+    NewDatabase("Parts");
+    InfoItems[0]->Name = "Contents";
+    InfoItems.push_back(TextItem("B", "text"));
+    fs::create_directories(PathOf("out/1-B.txt"));  // a folder where the text file goes
+    try {
+        ExportVellixFolder(PathOf("out"), true);
+        FAIL() << "the export went through";
+    } catch (const VellixError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("1-B.txt"), std::string::npos) << message;
+        EXPECT_NE(message.find("0-Contents.lst"), std::string::npos) << message;
+    }
+    EXPECT_TRUE(fs::is_regular_file(PathOf("out/0-Contents.lst")));
+    EXPECT_FALSE(fs::exists(PathOf("out/Parts.vlx")));
+}
+}  // namespace
