@@ -5,6 +5,7 @@
 // A text ending in ".vlx" is converted without any window: the conversion never
 // constructs a QApplication, so it runs on a machine without a display.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <exception>
@@ -17,8 +18,10 @@
 #include <system_error>
 #include <vector>
 
+#include "DatabaseCheck.h"
 #include "DatabaseDump.h"
 #include "FileDialogs.h"
+#include "ImportRoutines.h"
 #include "Globals.h"
 #include "ItemStore.h"
 #include "Messages.h"
@@ -26,6 +29,7 @@
 #include "SystemCalls.h"
 #include "TargetApps.h"
 #include "VellixError.h"
+#include "VlxExport.h"
 #include "clsDatabase.h"
 #include "version.h"
 
@@ -45,12 +49,19 @@ constexpr const char* kUsage =
     "Usage: vellix [FILE.pdb]        start the editor, opening FILE.pdb if given\n"
     "       vellix FILE.vlx          convert FILE.vlx to the .pdb named on its first line\n"
     "       vellix --dump FILE.pdb   list the header and every item of a database\n"
+    "       vellix --export FILE.pdb DIR [--force]\n"
+    "                                write the database back as a .vlx file and its item\n"
+    "                                files into DIR (which must be empty unless --force)\n"
+    "       vellix --check FILE.pdb...\n"
+    "                                read each database fully and list every problem\n"
     "       vellix --screenshot OUT.png FILE.pdb [ITEM]\n"
     "                                render the editor showing item ITEM (default 0) to a\n"
     "                                picture\n"
     "       vellix --help | --version\n"
-    "Exit status: 0 done (the .pdb, the listing or the picture written), 1 not written\n"
-    "or failed (the reason on standard error), 2 usage error.\n";
+    "Exit status: 0 done (the .pdb, the listing, the picture or an exact export\n"
+    "written; every database checked sound), 1 not written or failed (the reason on\n"
+    "standard error; a problem found by --check), 2 usage error, 3 exported but not\n"
+    "exactly (each item that will not come back the same is listed).\n";
 
 constexpr const char* kNoDisplay =
     "vellix: the editor needs a display, and none was found (DISPLAY and WAYLAND_DISPLAY\n"
@@ -60,6 +71,7 @@ constexpr const char* kNoDisplay =
 constexpr int kWritten = 0;
 constexpr int kNotWritten = 1;
 constexpr int kUsageError = 2;
+constexpr int kWrittenNotExact = 3;
 
 int UsageError(const std::string& why) {
     std::cerr << "vellix: " << why << '\n' << kUsage;
@@ -111,6 +123,46 @@ int DumpDatabaseFile(const std::string& path) {
     gDatabase->SetFileName(path);
     if (!gDatabase->OpenDatabase(false)) return kNotWritten;
     return WriteOutput(DumpDatabase());
+}
+
+// Writes the database back as a .vlx folder. What will not come back exactly is
+// listed on standard error, one line per item.
+int ExportDatabaseFile(const std::string& path, const std::string& dir, bool force) {
+    gDatabase->SetFileName(path);
+    if (!gDatabase->OpenDatabase(false)) return kNotWritten;
+    ExportReport report;
+    try {
+        report = ExportVellixFolder(dir, force);
+    } catch (const VellixError& error) {
+        std::cerr << "vellix: " << error.what() << '\n';
+        return kNotWritten;
+    }
+    if (report.needsImportColumnWidths) {
+        std::cerr << "vellix: the table files start with their column widths: convert with the "
+                     "setting \"Import Column Widths\" at 1.\n";
+    }
+    for (const std::string& line : report.inexact) {
+        std::cerr << "vellix: not exact: " << EscapeControlCharacters(line) << '\n';
+    }
+    return report.inexact.empty() ? kWritten : kWrittenNotExact;
+}
+
+// Reads each database fully and lists every problem on standard output.
+int CheckDatabaseFiles(const std::vector<std::string>& paths) {
+    std::string listing;
+    bool sound = true;
+    for (const std::string& path : paths) {
+        std::vector<CheckProblem> problems;
+        try {
+            problems = CheckDatabaseImage(ReadWholeFile(path), path);
+        } catch (const VellixError& error) {
+            problems.push_back({-1, "", error.what()});
+        }
+        for (const CheckProblem& problem : problems) listing += FormatProblem(path, problem) + "\n";
+        sound = sound && problems.empty();
+    }
+    const int written = WriteOutput(listing);
+    return written != kWritten ? written : sound ? kWritten : kNotWritten;
 }
 
 #ifdef VELLIX_WITH_GUI
@@ -218,6 +270,14 @@ int RunOption(int argc, char** argv) {
     if (option == "--dump" && args.size() == 2 && !args[1].empty()) {
         return DumpDatabaseFile(args[1]);
     }
+    if (option == "--export" && (args.size() == 3 || (args.size() == 4 && args[3] == "--force")) &&
+        !args[1].empty() && !args[2].empty()) {
+        return ExportDatabaseFile(args[1], args[2], args.size() == 4);
+    }
+    if (option == "--check" && args.size() >= 2 &&
+        std::none_of(args.begin() + 1, args.end(), [](const std::string& a) { return a.empty(); })) {
+        return CheckDatabaseFiles({args.begin() + 1, args.end()});
+    }
     if (option == "--screenshot" && (args.size() == 3 || args.size() == 4)) {
 #ifdef VELLIX_WITH_GUI
         return SaveScreenshot(argc, argv);
@@ -225,7 +285,8 @@ int RunOption(int argc, char** argv) {
         return UsageError("this build has no editor window (built without Qt)");
 #endif
     }
-    for (const char* known : {"--help", "-h", "--version", "--dump", "--screenshot"}) {
+    for (const char* known :
+         {"--help", "-h", "--version", "--dump", "--export", "--check", "--screenshot"}) {
         if (option == known) return UsageError("wrong arguments for " + option);
     }
     return UsageError("unknown option " + option);

@@ -21,6 +21,7 @@
 #include "FileDialogs.h"
 #include "Globals.h"
 #include "IniFile.h"
+#include "VlxExport.h"
 #include "ItemStore.h"
 #include "Messages.h"
 #include "PlatformHooks.h"
@@ -74,6 +75,7 @@ void frmMain::CreateMenus() {
     mnuOpen = action(mnuFile, "mnuOpen", "&Open", QKeySequence("Ctrl+O"));
     mnuSave = action(mnuFile, "mnuSave", "&Save", QKeySequence("Ctrl+S"));
     mnuSaveAs = action(mnuFile, "mnuSaveAs", "Save &As...");
+    mnuExport = action(mnuFile, "mnuExport", "&Export as .vlx...");
     mnuImport = action(mnuFile, "mnuImport", "&Import Options...", QKeySequence("Ctrl+I"));
     mnuLine2 = mnuFile->addSeparator();
     mnuLine2->setObjectName("mnuLine2");
@@ -116,6 +118,7 @@ void frmMain::CreateMenus() {
     GuardedConnect(mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
     GuardedConnect(mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
     GuardedConnect(mnuSaveAs, &QAction::triggered, this, &frmMain::mnuSaveAs_Click);
+    GuardedConnect(mnuExport, &QAction::triggered, this, &frmMain::mnuExport_Click);
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
     GuardedConnect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
     GuardedConnect(mnuCut, &QAction::triggered, this, &frmMain::mnuCut_Click);
@@ -352,6 +355,32 @@ void frmMain::mnuSaveAs_Click() {
     gDatabase->SetFileName("");
     SaveDatabaseFile();
     if (gDatabase->GetFileName().empty()) gDatabase->SetFileName(remembered);
+}
+
+void frmMain::mnuExport_Click() {
+    SaveChanges();
+    const std::string dir =
+        SaveFileDialog("Export as .vlx into a new folder:", SafeFileBase(gDatabase->InfoPalmName), "", -1);
+    if (dir.empty()) return;
+    // A failure is reported by the command guard, naming the files already written.
+    const ExportReport report = ExportVellixFolder(dir, false);
+    std::string text = "The database was written as " + std::to_string(report.written.size()) +
+                       " files into " + EscapeControlCharacters(dir) + ".";
+    if (report.needsImportColumnWidths) {
+        text += "\r\nIts table files start with their column widths: convert it with the "
+                "setting \"Import Column Widths\" at 1.";
+    }
+    if (!report.inexact.empty()) {
+        text += "\r\nThese will not come back exactly:";
+        constexpr size_t kShown = 20;
+        for (size_t i = 0; i < report.inexact.size() && i < kShown; ++i) {
+            text += "\r\n" + EscapeControlCharacters(report.inexact[i]);
+        }
+        if (report.inexact.size() > kShown) {
+            text += "\r\n... and " + std::to_string(report.inexact.size() - kShown) + " more.";
+        }
+    }
+    ReportMessage(text);
 }
 
 void frmMain::mnuRecentFile_Click(int index) {

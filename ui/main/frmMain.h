@@ -125,6 +125,8 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     void mnuOpen_Click();
     void mnuSave_Click();
     void mnuSaveAs_Click();
+    // Writes the database back as a .vlx file and its item files into a new folder.
+    void mnuExport_Click();
     void mnuRecentFile_Click(int index);
     void mnuAbout_Click();
     // A database dropped on the window, opened as Open would.
@@ -238,6 +240,7 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     QAction* mnuOpen = nullptr;
     QAction* mnuSave = nullptr;
     QAction* mnuSaveAs = nullptr;
+    QAction* mnuExport = nullptr;
     QAction* mnuImport = nullptr;
     QAction* mnuLine2 = nullptr;
     std::array<QAction*, clsRecentFile::kCount> mnuRecentFile{};
