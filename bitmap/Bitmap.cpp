@@ -215,7 +215,8 @@ bool IsCompressedPalmBitmap(std::span<const uint8_t> palmImage) {
     return flags > 0;
 }
 
-void DecompressPalmBitmap(const std::vector<uint8_t>& palmImage, std::vector<uint8_t>& plainImage) {
+size_t DecompressPalmBitmap(const std::vector<uint8_t>& palmImage,
+                            std::vector<uint8_t>& plainImage) {
     ByteReader in = ReaderOver(palmImage, "Compressed Palm bitmap");
     in.Seek(2);
     const size_t height = in.U16BE();
@@ -236,6 +237,7 @@ void DecompressPalmBitmap(const std::vector<uint8_t>& palmImage, std::vector<uin
         std::copy(row.begin(), row.end(), plain.begin() + kPalmHeaderSize + r * rowBytes);
     }
     plainImage = std::move(plain);
+    return position - kCompressedRowsOffset;
 }
 
 size_t DecompressScanLine(std::span<uint8_t> row, std::span<const uint8_t> compressed,
