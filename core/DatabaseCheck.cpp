@@ -171,6 +171,7 @@ class Checker {
             }
             switch (kind) {
                 case kKindList:
+                    CheckListCount(i, name, record);
                     CheckLinks(i, name, item, "child");
                     break;
                 case kKindStock:
@@ -186,6 +187,15 @@ class Checker {
                 default:
                     break;  // a text that reads is sound
             }
+        }
+    }
+
+    // The reader takes a negative count for no children, and saving then writes 0.
+    void CheckListCount(size_t i, std::string_view name, std::string_view record) {
+        const auto count = static_cast<int16_t>(
+            GetU16BE(reinterpret_cast<const uint8_t*>(record.data()) + kNameFieldSize));
+        if (count < 0) {
+            ItemProblem(i, name, "the list counts " + std::to_string(count) + " children");
         }
     }
 
