@@ -215,7 +215,8 @@ bool IsCompressedPalmBitmap(std::span<const uint8_t> palmImage) {
     return flags > 0;
 }
 
-void DecompressPalmBitmap(const std::vector<uint8_t>& palmImage, std::vector<uint8_t>& plainImage) {
+size_t DecompressPalmBitmap(const std::vector<uint8_t>& palmImage,
+                            std::vector<uint8_t>& plainImage) {
     ByteReader in = ReaderOver(palmImage, "Compressed Palm bitmap");
     in.Seek(2);
     const size_t height = in.U16BE();
@@ -236,18 +237,29 @@ void DecompressPalmBitmap(const std::vector<uint8_t>& palmImage, std::vector<uin
         std::copy(row.begin(), row.end(), plain.begin() + kPalmHeaderSize + r * rowBytes);
     }
     plainImage = std::move(plain);
+    return position - kCompressedRowsOffset;
 }
 
 size_t DecompressScanLine(std::span<uint8_t> row, std::span<const uint8_t> compressed,
                           size_t startPosition) {
-    ByteReader in = ReaderOver(compressed, "Compressed Palm bitmap");
-    in.Seek(startPosition);
-    uint8_t flags = 0;
-    for (size_t j = 0; j < row.size(); ++j) {
-        if (j % 8 == 0) flags = in.U8();
-        if (flags & (0x80 >> (j % 8))) row[j] = in.U8();
+    // Every image shown and every image checked passes through here byte by
+    // byte, so the bounds are checked once per byte taken, without a reader.
+    size_t position = startPosition;
+    auto next = [&]() {
+        if (position >= compressed.size()) {
+            throw VellixError("Compressed Palm bitmap: the rows run past the end at offset " +
+                              std::to_string(position) + ".");
+        }
+        return compressed[position++];
+    };
+    for (size_t group = 0; group < row.size(); group += 8) {
+        const uint8_t flags = next();
+        const size_t count = std::min<size_t>(8, row.size() - group);
+        for (size_t j = 0; j < count; ++j) {
+            if (flags & (0x80 >> j)) row[group + j] = next();
+        }
     }
-    return in.Position() - startPosition;
+    return position - startPosition;
 }
 
 void GetPalmBitmapSize(std::span<const uint8_t> palmImage, int32_t& width, int32_t& height) {

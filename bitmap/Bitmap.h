@@ -49,8 +49,10 @@ size_t CompressScanLine(std::span<const uint8_t> currentRow, std::span<const uin
 bool IsCompressedPalmBitmap(std::span<const uint8_t> palmImage);
 // Decodes a compressed image into an uncompressed one (flags 0). Only the flag
 // bytes drive the decoding; the size word is not used. Throws VellixError when
-// the image ends before its rows do.
-void DecompressPalmBitmap(const std::vector<uint8_t>& palmImage, std::vector<uint8_t>& plainImage);
+// the image ends before its rows do. Returns how many bytes the compressed rows
+// took, which a sound image's size word gives.
+size_t DecompressPalmBitmap(const std::vector<uint8_t>& palmImage,
+                            std::vector<uint8_t>& plainImage);
 // Updates row in place from the compressed bytes at startPosition; returns how
 // many compressed bytes it used. Throws VellixError when they run out.
 size_t DecompressScanLine(std::span<uint8_t> row, std::span<const uint8_t> compressed,

@@ -121,15 +121,6 @@ std::string ItemContext(const std::string& where, size_t index, const std::strin
            "\")";
 }
 
-// The text of a fixed-width name field, as TrimNulString gives it: the part
-// before the first NUL without the spaces around it, taken without copying the
-// field first. A field that another program filled up without a NUL holds one
-// character more than the field can give back when written, so the name is cut
-// to what it can hold: then saving it again gives the same bytes.
-std::string_view NameFromField(std::string_view field) {
-    return TrimSpacesView(field.substr(0, std::min(field.find('\0'), field.size() - 1)));
-}
-
 // The whole file in one read.
 struct FileBytes {
     std::unique_ptr<char[]> data;
@@ -164,6 +155,13 @@ FileBytes ReadWholeFile(const std::string& fileName) {
 }
 
 }  // namespace
+
+// A field that another program filled up without a NUL holds one character more
+// than the field can give back when written, so the name is cut to what it can
+// hold: then saving it again gives the same bytes.
+std::string_view NameFromField(std::string_view field) {
+    return TrimSpacesView(field.substr(0, std::min(field.find('\0'), field.size() - 1)));
+}
 
 clsDatabase::clsDatabase() {
     // The error log lives beside the open database.

@@ -109,3 +109,7 @@ class clsDatabase {
 };
 
 extern LazyGlobal<clsDatabase> gDatabase;
+
+// The text of a fixed-width name field (non-empty), as TrimNulString gives it:
+// the part before the first NUL without the spaces around it, without copying.
+std::string_view NameFromField(std::string_view field);
