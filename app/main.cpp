@@ -21,8 +21,8 @@
 #include "DatabaseCheck.h"
 #include "DatabaseDump.h"
 #include "FileDialogs.h"
-#include "ImportRoutines.h"
 #include "Globals.h"
+#include "ImportRoutines.h"
 #include "ItemStore.h"
 #include "Messages.h"
 #include "StringRoutines.h"
@@ -275,7 +275,8 @@ int RunOption(int argc, char** argv) {
         return ExportDatabaseFile(args[1], args[2], args.size() == 4);
     }
     if (option == "--check" && args.size() >= 2 &&
-        std::none_of(args.begin() + 1, args.end(), [](const std::string& a) { return a.empty(); })) {
+        std::none_of(args.begin() + 1, args.end(),
+                     [](const std::string& a) { return a.empty(); })) {
         return CheckDatabaseFiles({args.begin() + 1, args.end()});
     }
     if (option == "--screenshot" && (args.size() == 3 || args.size() == 4)) {

@@ -21,7 +21,6 @@
 #include "FileDialogs.h"
 #include "Globals.h"
 #include "IniFile.h"
-#include "VlxExport.h"
 #include "ItemStore.h"
 #include "Messages.h"
 #include "PlatformHooks.h"
@@ -31,6 +30,7 @@
 #include "StringRoutines.h"
 #include "TargetApps.h"
 #include "TextCodec.h"
+#include "VlxExport.h"
 #include "clsDatabase.h"
 #include "clsSettings.h"
 #include "frmOptions.h"
@@ -359,16 +359,17 @@ void frmMain::mnuSaveAs_Click() {
 
 void frmMain::mnuExport_Click() {
     SaveChanges();
-    const std::string dir =
-        SaveFileDialog("Export as .vlx into a new folder:", SafeFileBase(gDatabase->InfoPalmName), "", -1);
+    const std::string dir = SaveFileDialog(
+        "Export as .vlx into a new folder:", SafeFileBase(gDatabase->InfoPalmName), "", -1);
     if (dir.empty()) return;
     // A failure is reported by the command guard, naming the files already written.
     const ExportReport report = ExportVellixFolder(dir, false);
     std::string text = "The database was written as " + std::to_string(report.written.size()) +
                        " files into " + EscapeControlCharacters(dir) + ".";
     if (report.needsImportColumnWidths) {
-        text += "\r\nIts table files start with their column widths: convert it with the "
-                "setting \"Import Column Widths\" at 1.";
+        text +=
+            "\r\nIts table files start with their column widths: convert it with the "
+            "setting \"Import Column Widths\" at 1.";
     }
     if (!report.inexact.empty()) {
         text += "\r\nThese will not come back exactly:";
