@@ -1,5 +1,6 @@
 // The vellix program run as a process, as scripts run it.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -231,3 +232,40 @@ TEST_F(CommandLineTest, LineOneNeverReplacesAnythingButARegularFile) {
     EXPECT_EQ(ReadFile(PathOf("examples/self.vlx")), self);
 }
 }  // namespace
+
+// A database exported as a .vlx folder converts back to the same file; what a
+// folder cannot carry is listed and the export ends with 3.
+TEST_F(CommandLineTest, ExportRoundTripsAndSaysWhatItCannotCarry) {
+    ASSERT_EQ(Run("examples/parts.vlx"), 0) << stderr_;
+    const std::string original = ReadFile(PathOf("examples/parts.pdb"));
+    ASSERT_EQ(Run("--export examples/parts.pdb out"), 0) << stderr_;
+    ASSERT_EQ(Run("Parts_Catalog.vlx", PathOf("out")), 0) << stderr_;
+    EXPECT_EQ(ReadFile(PathOf("out/Parts_Catalog.pdb")), original);
+
+    // A folder that holds anything is refused, unless the user says so.
+    EXPECT_EQ(Run("--export examples/parts.pdb out"), 1);
+    EXPECT_TRUE(Mentions("not empty")) << stderr_;
+    EXPECT_EQ(Run("--export examples/parts.pdb out --force"), 0) << stderr_;
+
+    // A backup date is a header field no .vlx file carries.
+    std::string dated = original;
+    dated[47] = 1;
+    WriteFile(PathOf("dated.pdb"), dated);
+    EXPECT_EQ(Run("--export dated.pdb dated"), 3);
+    EXPECT_TRUE(Mentions("not exact")) << stderr_;
+    EXPECT_TRUE(fs::exists(PathOf("dated/Parts_Catalog.vlx")));
+}
+
+// --check reads every database it is given and lists each problem; it writes
+// nothing.
+TEST_F(CommandLineTest, CheckListsProblemsOfEveryDatabase) {
+    ASSERT_EQ(Run("examples/parts.vlx"), 0) << stderr_;
+    const std::string sound = ReadFile(PathOf("examples/parts.pdb"));
+    EXPECT_EQ(Run("--check examples/parts.pdb"), 0) << stderr_;
+    EXPECT_EQ(stdout_, "");
+    WriteFile(PathOf("cut.pdb"), sound.substr(0, 100));
+    EXPECT_EQ(Run("--check cut.pdb examples/parts.pdb cut.pdb"), 1);
+    EXPECT_EQ(stdout_.substr(0, 9), "cut.pdb: ");
+    EXPECT_EQ(std::count(stdout_.begin(), stdout_.end(), '\n'), 2) << stdout_;
+    EXPECT_EQ(ReadFile(PathOf("examples/parts.pdb")), sound);
+}

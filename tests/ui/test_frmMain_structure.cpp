@@ -503,6 +503,22 @@ class FrmMainStructureTest : public QObject, MainWindowHarness {
         for (const char* name : names) QVERIFY(dump.find(name) != std::string::npos);
     }
 
+    // File > Export as .vlx writes the database into the folder the user names
+    // and says where; a folder holding anything is refused and left alone.
+    void exportFromTheMenu() {
+        OpenFixture();
+        hooks->saveAnswers.push_back(Path("exported"));
+        Menu("mnuExport")->trigger();
+        QCOMPARE(hooks->MessageTexts().size(), size_t(1));
+        QVERIFY(hooks->MessageTexts().back().find("files into") != std::string::npos);
+        QVERIFY(std::filesystem::exists(Path("exported/PartsDB.vlx")));
+        hooks->saveAnswers.push_back(Path("exported"));
+        Menu("mnuExport")->trigger();
+        QCOMPARE(hooks->MessageTexts().size(), size_t(2));
+        QVERIFY(hooks->MessageTexts().back().find("not empty") != std::string::npos);
+        QVERIFY(!gDatabase->IsDirty());
+    }
+
   private:
     void WriteFile(const char* name, const std::string& bytes) const {
         std::ofstream(Path(name), std::ios::binary) << bytes;
