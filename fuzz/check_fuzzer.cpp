@@ -1,8 +1,10 @@
-// Feeds arbitrary bytes to the database check. Whatever the bytes, it must end
-// with problems or none, never throw; and whatever it finds sound must open.
+// Feeds arbitrary bytes to the database check and to the export. Whatever the
+// bytes, the check must end with problems or none, never throw; whatever it finds
+// sound must open; and whatever opens must export, or be refused with a reason.
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,14 +12,15 @@
 #include "FuzzSupport.h"
 #include "TargetApps.h"
 #include "VellixError.h"
+#include "VlxExport.h"
 #include "clsDatabase.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool initialised = [] {
+    static const std::filesystem::path folder = [] {
         InitTargetApps();
-        return true;
+        fuzzsupport::InstallQuietHooks();
+        return fuzzsupport::MakePrivateFolder("check_fuzzer");
     }();
-    (void)initialised;
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::vector<CheckProblem> problems;
@@ -38,6 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::fprintf(stderr, "%s\n", error.what());
             fuzzsupport::Broken("check_fuzzer", "a database the check found sound did not open");
         }
+        const std::filesystem::path out = folder / "export";
+        try {
+            ExportVellixFolder(out.string(), false);
+        } catch (const VellixError&) {
+            // A refusal with its reason is a clean end.
+        }
+        std::filesystem::remove_all(out);
     }
     return 0;
 }
