@@ -74,6 +74,13 @@ class FrmMainKeyboardTest : public QObject, MainWindowHarness {
         QGuiApplication::clipboard()->setText("Pasted");
         Menu("mnuPaste")->trigger();
         QCOMPARE(text->toPlainText(), QString("Pasted"));
+        // A no-break space is copied as it is, not as a plain space.
+        const QString spaced = QString("a") + QChar(0xA0) + "b";
+        text->insertPlainText(spaced);
+        Menu("mnuSelectAll")->trigger();
+        Menu("mnuCut")->trigger();
+        QCOMPARE(Clipboard(), "Pasted" + spaced);
+        QCOMPARE(text->toPlainText(), QString());
         // The Delete entry is the toolbar's alone: the menu never shows it.
         QVERIFY(!Menu("mnuDelete")->isVisible());
     }

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 QValidator::State NulFreeValidator::validate(QString& input, int& pos) const {
@@ -67,6 +69,18 @@ void SetOneLineBoxKeys(QLineEdit* box, std::function<void()> onEnter) {
         };
     }
     OnEnterKey(box, std::move(onEnter));
+}
+
+QString RawBoxText(const QPlainTextEdit* box) {
+    return box->document()->toRawText();
+}
+
+QString RawSelectedText(const QPlainTextEdit* box) {
+    // The selection holds its line breaks as paragraph separators.
+    QString text = box->textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QChar('\n'));
+    text.replace(QChar::LineSeparator, QChar('\n'));
+    return text;
 }
 
 PlainTextBox::PlainTextBox(QWidget* parent) : QPlainTextEdit(parent) {

@@ -27,6 +27,12 @@ void OnEnterKey(QWidget* widget, std::function<void()> action);
 // on as Tab does. Enter goes no further than the box.
 void SetOneLineBoxKeys(QLineEdit* box, std::function<void()> onEnter = {});
 
+// A multi-line box's text exactly as the user sees it: toPlainText would turn
+// no-break spaces into plain ones.
+QString RawBoxText(const QPlainTextEdit* box);
+// Its selected text the same way, line breaks as LF.
+QString RawSelectedText(const QPlainTextEdit* box);
+
 // The multi-line box of the panes: what is pasted or dropped arrives as plain
 // text without NUL characters. Tab moves on to the next control, as in every
 // other box of the window, so the keyboard alone never gets stuck in a text.

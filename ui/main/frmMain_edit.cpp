@@ -6,11 +6,11 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextDocumentFragment>
 #include <QToolBar>
 
 #include "CommandGuard.h"
 #include "SpreadGrid.h"
+#include "TextBoxes.h"
 #include "ToolbarIcons.h"
 #include "frmMain.h"
 
@@ -63,13 +63,12 @@ void RunClipboardCommand(ClipboardCommand command) {
         switch (command) {
             case ClipboardCommand::Cut:
                 if (text->isReadOnly()) return;
-                // The box's own cut keeps its line ends as the user sees them.
-                QGuiApplication::clipboard()->setText(cursor.selection().toPlainText());
+                QGuiApplication::clipboard()->setText(RawSelectedText(text));
                 cursor.removeSelectedText();
                 text->setTextCursor(cursor);
                 break;
             case ClipboardCommand::Copy:
-                QGuiApplication::clipboard()->setText(cursor.selection().toPlainText());
+                QGuiApplication::clipboard()->setText(RawSelectedText(text));
                 break;
             case ClipboardCommand::Paste:
                 // Through the box's own paste, which filters what may not be stored.

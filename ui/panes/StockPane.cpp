@@ -62,10 +62,6 @@ QFont NamedFont(const char* family, double points, bool bold) {
     return font;
 }
 
-QString RawBoxText(const QPlainTextEdit* box) {
-    return box->document()->toRawText();
-}
-
 // The value box shows the shortest text that reads back as the same single, so
 // a value the user leaves as it is stays the value stored.
 QString ValueBoxText(float value) {

@@ -12,12 +12,6 @@
 #include "Twips.h"
 
 namespace {
-// The box's text exactly as the user sees it: toPlainText would turn no-break
-// spaces into plain ones.
-QString RawBoxText(const QPlainTextEdit* box) {
-    return box->document()->toRawText();
-}
-
 // Lines are broken at word boundaries, except in a text with a run of characters
 // too long to hold one: finding a boundary in such a run takes time that grows
 // with the square of its length (300,000 characters took seconds to show), so
