@@ -19,14 +19,6 @@
 #include "clsDatabase.h"
 
 namespace {
-// The import's notice that noise is kept uncompressed is expected here, not shown.
-class QuietHooks : public HeadlessPlatformHooks {
-  public:
-    MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons) override {
-        return MessageAnswer::OK;
-    }
-};
-
 // An uncompressed Palm image of noise with the given share of black pixels,
 // compressed when that fits.
 std::vector<uint8_t> NoiseImage(int32_t width, int32_t height, double density) {
@@ -103,14 +95,3 @@ BENCHMARK(BM_BitmapPaneShows)
     ->Args({1600, 1600, 1})
     ->Unit(benchmark::kMillisecond);
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    InitTargetApps();
-    InstallPlatformHooks(std::make_unique<QuietHooks>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -28,15 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A conversion reports missing files and names; none are expected here, and
-// showing them would be timed too.
-class QuietHooks : public HeadlessPlatformHooks {
-  public:
-    MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons) override {
-        return MessageAnswer::OK;
-    }
-};
-
 struct BenchSet {
     fs::path folder;
     convbench::ConversionSet files;
@@ -56,7 +47,7 @@ struct BenchSet {
         tablePath = (folder / "large.tbl").string();
         convbench::WriteBytes(tablePath, convbench::LargeTable(256, 250));
         InitTargetApps();
-        InstallPlatformHooks(std::make_unique<QuietHooks>());
+        InstallPlatformHooks(std::make_unique<QuietPlatformHooks>());
         CommandLineMode = true;
     }
     ~BenchSet() {

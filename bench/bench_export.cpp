@@ -24,13 +24,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-class QuietHooks : public HeadlessPlatformHooks {
-  public:
-    MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons) override {
-        return MessageAnswer::OK;
-    }
-};
-
 struct ExportSet {
     fs::path folder;
     // The files one export writes, names relative to its folder, with their bytes.
@@ -44,7 +37,7 @@ struct ExportSet {
         fs::create_directories(folder / "config");
         SetEnvironmentValue("XDG_CONFIG_HOME", (folder / "config").string());
         InitTargetApps();
-        InstallPlatformHooks(std::make_unique<QuietHooks>());
+        InstallPlatformHooks(std::make_unique<QuietPlatformHooks>());
         gDatabase->LoadDatabaseImage(benchdb::GenerateDatabase(), (folder / "gen.pdb").string());
         const fs::path probe = NextFolder();
         ExportReport report = ExportVellixFolder(probe.string(), false);

@@ -105,13 +105,3 @@ BENCHMARK(BM_TablePaneStores64000Cells)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    InitTargetApps();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -22,17 +22,8 @@ namespace fuzzsupport {
     std::abort();
 }
 
-// Headless hooks without the messages: reports are the common case here and
-// writing them would slow every run down.
-class QuietHooks : public HeadlessPlatformHooks {
-  public:
-    MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons) override {
-        return MessageAnswer::OK;
-    }
-};
-
 inline void InstallQuietHooks() {
-    InstallPlatformHooks(std::make_unique<QuietHooks>());
+    InstallPlatformHooks(std::make_unique<QuietPlatformHooks>());
 }
 
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {

@@ -56,3 +56,12 @@ class HeadlessPlatformHooks : public PlatformHooks {
     void ShowProgress(double value) override;
     void EndProgress() override;
 };
+
+// Headless hooks that show no messages: for runs where reports are expected by
+// the thousand and writing each would be measured or slow (benchmarks, fuzzing).
+class QuietPlatformHooks : public HeadlessPlatformHooks {
+  public:
+    MessageAnswer ShowMessage(const std::string&, const std::string&, MessageButtons) override {
+        return MessageAnswer::OK;
+    }
+};

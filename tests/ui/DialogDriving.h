@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QIcon>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -17,6 +19,15 @@ Widget* Child(QWidget* dialog, const QString& name) {
     auto* child = dialog->findChild<Widget*>(name);
     if (!child) qFatal("no control %s", qPrintable(name));
     return child;
+}
+
+// The window a dialog opens over, with an icon of its own for the dialog to take.
+inline QWidget* MakeOwner() {
+    auto* owner = new QWidget;
+    QPixmap picture(16, 16);
+    picture.fill(Qt::darkCyan);
+    owner->setWindowIcon(QIcon(picture));
+    return owner;
 }
 
 // Clicks the button of that name.

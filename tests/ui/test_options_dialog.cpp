@@ -101,15 +101,6 @@ std::vector<std::pair<std::string, std::string>> Entries(const std::string& path
     return entries;
 }
 
-// The window the dialog opens over, with an icon of its own for it to take.
-QWidget* MakeOwner() {
-    auto* owner = new QWidget;
-    QPixmap picture(16, 16);
-    picture.fill(Qt::darkCyan);
-    owner->setWindowIcon(QIcon(picture));
-    return owner;
-}
-
 QString WithoutAccessKey(QString caption) {
     return caption.remove(QRegularExpression("&(?!&)"));
 }

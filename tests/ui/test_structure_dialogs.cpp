@@ -53,15 +53,6 @@ void ShowEntries(const QListWidget* list) {
     QVERIFY(list->item(0)->isSelected());
 }
 
-// The window the dialogs open over, with an icon of its own for them to take.
-QWidget* MakeOwner() {
-    auto* owner = new QWidget;
-    QPixmap picture(16, 16);
-    picture.fill(Qt::darkCyan);
-    owner->setWindowIcon(QIcon(picture));
-    return owner;
-}
-
 }  // namespace
 
 class StructureDialogsTest : public QObject {

@@ -1,0 +1,22 @@
+// The main of the benchmarks that drive windows: they run on the offscreen
+// platform unless another is set, and show no messages (those they expect would
+// be measured too).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "PlatformHooks.h"
+#include "TargetApps.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    InitTargetApps();
+    InstallPlatformHooks(std::make_unique<QuietPlatformHooks>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
