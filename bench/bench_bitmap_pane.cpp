@@ -13,6 +13,7 @@
 
 #include "Bitmap.h"
 #include "BitmapPane.h"
+#include "EditSession.h"
 #include "ItemStore.h"
 #include "PlatformHooks.h"
 #include "TargetApps.h"
@@ -70,9 +71,10 @@ void BM_BitmapPaneShows(benchmark::State& state) {
     // Showing another item in between makes every timed show convert anew.
     const int32_t other = AddBitmapItem("Other", GetDefaultPalmBitmap());
 
+    EditSession session;
     QWidget window;
     window.resize(632, 419);
-    auto* pane = new BitmapPane(&window);
+    auto* pane = new BitmapPane(session, &window);
     pane->LayoutPane(PaneLayout{});
     window.show();
     QApplication::processEvents();

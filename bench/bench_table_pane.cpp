@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 
+#include "EditSession.h"
 #include "ItemStore.h"
 #include "SpreadGrid.h"
 #include "SystemCalls.h"
@@ -60,8 +61,9 @@ void BuildTables(int64_t rows, int64_t cols, bool fixedRows) {
 }
 
 struct ShownPane {
+    EditSession session;
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
-    TablePane* pane = new TablePane(host.get());
+    TablePane* pane = new TablePane(session, host.get());
     ShownPane() {
         host->resize(640, 480);
         pane->LayoutPane(PaneLayout{});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string_view>
+#include <utility>
 
 #include "AtomicFile.h"
 #include "ByteStream.h"
@@ -46,12 +47,20 @@ int Brightness(std::span<const uint8_t> entry) {
     return 114 * entry[0] + 587 * entry[1] + 299 * entry[2];
 }
 
-enum class ImportResult { Converted, WrongDepth };
+enum class Outcome { Converted, WrongDepth, Refused };
 
-// Builds the uncompressed Palm image of a one-bit Windows bitmap. Throws
-// VellixError for anything that is not a readable one-bit bitmap.
-ImportResult ConvertWindowsBitmap(std::span<const uint8_t> fileBytes,
-                                  std::vector<uint8_t>& plainImage) {
+constexpr const char* kUnreadableReason =
+    "The file is not a Windows bitmap that can be read: it is damaged, cut short or of "
+    "another kind.";
+constexpr const char* kPackedRowsReason =
+    "The bitmap's rows are stored compressed; only uncompressed one-bit bitmaps can be loaded.";
+
+// Builds the uncompressed Palm image of a one-bit Windows bitmap. A file of
+// another depth, a compressed one or a picture too large is refused with the
+// reason, a sentence for the user. Throws VellixError for anything else that is
+// not a readable one-bit bitmap.
+Outcome ConvertWindowsBitmap(std::span<const uint8_t> fileBytes, std::vector<uint8_t>& plainImage,
+                             std::string& reason) {
     ByteReader in = ReaderOver(fileBytes, "Windows bitmap");
     if (in.Bytes(2) != "BM") in.Fail("the file does not begin with BM");
     in.Seek(10);
@@ -64,20 +73,37 @@ ImportResult ConvertWindowsBitmap(std::span<const uint8_t> fileBytes,
     uint32_t compression = in.U32LE();
     in.Seek(kWindowsHeaderSize);  // the whole classic header block must be there
 
-    if (bitCount > 1) return ImportResult::WrongDepth;
+    if (bitCount > 1) {
+        reason = "The picture uses " + std::to_string(bitCount) +
+                 " bits a pixel; only one-bit (black and white) bitmaps can be loaded.";
+        return Outcome::WrongDepth;
+    }
     if (bitCount == 0) in.Fail("the bit count is 0");
     // Smaller information headers place width, height and bit count elsewhere.
     if (infoSize < kMinInfoHeaderSize) in.Fail("the information header is too small");
-    if (compression != 0) in.Fail("compressed one-bit bitmaps are not supported");
-    if (width < 1 || width > kMaxPalmBitmapSide) in.Fail("the width is out of range");
+    if (compression != 0) {
+        reason = kPackedRowsReason;
+        return Outcome::Refused;
+    }
     // A negative height marks rows stored from the top down.
     bool bottomUp = height > 0;
     int64_t rows = bottomUp ? int64_t{height} : -int64_t{height};
-    if (rows < 1 || rows > kMaxPalmBitmapSide) in.Fail("the height is out of range");
+    if (width < 1 || width > kMaxPalmBitmapSide || rows < 1 || rows > kMaxPalmBitmapSide) {
+        reason = "The file gives the picture as " + std::to_string(width) + " x " +
+                 std::to_string(rows) + " pixels; width and height must each be from 1 to " +
+                 std::to_string(kMaxPalmBitmapSide) + ".";
+        return Outcome::Refused;
+    }
 
     const size_t stride = static_cast<size_t>(GetWindowsRowStride(width));
     const size_t pixelBytes = stride * static_cast<size_t>(rows);
-    if (kPalmHeaderSize + pixelBytes > kMaxPalmImageSize) in.Fail("the picture is too large");
+    if (kPalmHeaderSize + pixelBytes > kMaxPalmImageSize) {
+        reason = "At " + std::to_string(width) + " x " + std::to_string(rows) +
+                 " pixels the picture would take " + std::to_string(kPalmHeaderSize + pixelBytes) +
+                 " bytes, more than the " + std::to_string(kMaxPalmImageSize) +
+                 " a Bitmap item may hold.";
+        return Outcome::Refused;
+    }
 
     // Colour index 0 is black unless the colour table says that index 1 is the
     // darker colour; a table that is missing or overlaps the rows is not trusted.
@@ -103,7 +129,60 @@ ImportResult ConvertWindowsBitmap(std::span<const uint8_t> fileBytes,
         for (size_t i = 0; i < stride; ++i) to[i] = static_cast<uint8_t>(from[i]) ^ invert;
     }
     plainImage = std::move(image);
-    return ImportResult::Converted;
+    return Outcome::Converted;
+}
+
+// CompressPalmBitmap without the message: true when the compressed rows exceed
+// kMaxCompressedRowsSize, packedImage then unchanged.
+bool PackPalmBitmap(const std::vector<uint8_t>& palmImage, std::vector<uint8_t>& packedImage) {
+    ByteReader in = ReaderOver(palmImage, "Palm bitmap");
+    in.Seek(2);
+    const size_t height = in.U16BE();
+    const size_t rowBytes = in.U16BE();
+    in.Seek(kPalmHeaderSize);
+    std::string_view pixelText = in.Bytes(rowBytes * height);
+    std::span<const uint8_t> pixels(reinterpret_cast<const uint8_t*>(pixelText.data()),
+                                    pixelText.size());
+
+    std::vector<uint8_t> packed(palmImage.begin(), palmImage.begin() + kPalmHeaderSize);
+    PutU16BE(packed, kFlagsOffset, 1);
+    packed.resize(kCompressedRowsOffset);
+    std::vector<uint8_t> rowOut;
+    for (size_t row = 0; row < height; ++row) {
+        auto current = pixels.subspan(row * rowBytes, rowBytes);
+        auto previous = row == 0 ? current : pixels.subspan((row - 1) * rowBytes, rowBytes);
+        CompressScanLine(current, previous, rowOut, row == 0);
+        packed.insert(packed.end(), rowOut.begin(), rowOut.end());
+        if (packed.size() - kCompressedRowsOffset > kMaxCompressedRowsSize) return true;
+    }
+    PutU16BE(packed, kSizeWordOffset, static_cast<uint16_t>(packed.size() - kCompressedRowsOffset));
+    packed.push_back(0);
+    packedImage = std::move(packed);
+    return false;
+}
+
+struct Conversion {
+    Outcome outcome = Outcome::Refused;
+    std::string reason;  // for the user, when the file was refused
+    std::vector<uint8_t> image;
+    bool keptUncompressed = false;  // the compressed rows would not fit
+};
+
+// The whole import, telling the user nothing; the callers decide what to say.
+Conversion ConvertQuietly(std::span<const uint8_t> fileBytes) {
+    Conversion result;
+    try {
+        std::vector<uint8_t> plainImage;
+        result.outcome = ConvertWindowsBitmap(fileBytes, plainImage, result.reason);
+        if (result.outcome != Outcome::Converted) return result;
+        std::vector<uint8_t> packedImage;
+        result.keptUncompressed = PackPalmBitmap(plainImage, packedImage);
+        result.image = std::move(result.keptUncompressed ? plainImage : packedImage);
+    } catch (const VellixError&) {
+        result.outcome = Outcome::Refused;
+        result.reason = kUnreadableReason;
+    }
+    return result;
 }
 
 }  // namespace
@@ -139,53 +218,29 @@ bool ImportWindowsBitmap(const std::string& filePath, std::vector<uint8_t>& palm
 }
 
 bool ImportWindowsBitmapData(std::span<const uint8_t> fileBytes, std::vector<uint8_t>& palmImage) {
-    std::vector<uint8_t> plainImage;
-    try {
-        if (ConvertWindowsBitmap(fileBytes, plainImage) == ImportResult::WrongDepth) {
-            ReportMessage(kBitDepthMessage);
-            return true;
-        }
-        std::vector<uint8_t> packedImage;
-        if (!CompressPalmBitmap(plainImage, packedImage)) {
-            palmImage = std::move(packedImage);
-        } else {
-            palmImage = std::move(plainImage);
-        }
-    } catch (const VellixError&) {
-        ReportMessage(kImportFailedMessage);
+    Conversion result = ConvertQuietly(fileBytes);
+    if (result.outcome != Outcome::Converted) {
+        ReportMessage(result.outcome == Outcome::WrongDepth ? kBitDepthMessage
+                                                            : kImportFailedMessage);
         return true;
     }
+    if (result.keptUncompressed) ReportMessage(kTooLargeMessage);
+    palmImage = std::move(result.image);
     return false;
 }
 
-bool CompressPalmBitmap(const std::vector<uint8_t>& palmImage, std::vector<uint8_t>& packedImage) {
-    ByteReader in = ReaderOver(palmImage, "Palm bitmap");
-    in.Seek(2);
-    const size_t height = in.U16BE();
-    const size_t rowBytes = in.U16BE();
-    in.Seek(kPalmHeaderSize);
-    std::string_view pixelText = in.Bytes(rowBytes * height);
-    std::span<const uint8_t> pixels(reinterpret_cast<const uint8_t*>(pixelText.data()),
-                                    pixelText.size());
+std::string ConvertWindowsBitmapData(std::span<const uint8_t> fileBytes,
+                                     std::vector<uint8_t>& palmImage) {
+    Conversion result = ConvertQuietly(fileBytes);
+    if (result.outcome != Outcome::Converted) return result.reason;
+    palmImage = std::move(result.image);
+    return "";
+}
 
-    std::vector<uint8_t> packed(palmImage.begin(), palmImage.begin() + kPalmHeaderSize);
-    PutU16BE(packed, kFlagsOffset, 1);
-    packed.resize(kCompressedRowsOffset);
-    std::vector<uint8_t> rowOut;
-    for (size_t row = 0; row < height; ++row) {
-        auto current = pixels.subspan(row * rowBytes, rowBytes);
-        auto previous = row == 0 ? current : pixels.subspan((row - 1) * rowBytes, rowBytes);
-        CompressScanLine(current, previous, rowOut, row == 0);
-        packed.insert(packed.end(), rowOut.begin(), rowOut.end());
-        if (packed.size() - kCompressedRowsOffset > kMaxCompressedRowsSize) {
-            ReportMessage(kTooLargeMessage);
-            return true;
-        }
-    }
-    PutU16BE(packed, kSizeWordOffset, static_cast<uint16_t>(packed.size() - kCompressedRowsOffset));
-    packed.push_back(0);
-    packedImage = std::move(packed);
-    return false;
+bool CompressPalmBitmap(const std::vector<uint8_t>& palmImage, std::vector<uint8_t>& packedImage) {
+    if (!PackPalmBitmap(palmImage, packedImage)) return false;
+    ReportMessage(kTooLargeMessage);
+    return true;
 }
 
 size_t CompressScanLine(std::span<const uint8_t> currentRow, std::span<const uint8_t> previousRow,

@@ -35,6 +35,13 @@ std::vector<uint8_t> GetDefaultPalmBitmap();
 bool ImportWindowsBitmap(const std::string& filePath, std::vector<uint8_t>& palmImage);
 // The same from the bytes of a Windows bitmap file held in memory.
 bool ImportWindowsBitmapData(std::span<const uint8_t> fileBytes, std::vector<uint8_t>& palmImage);
+// The same without telling the user anything, for callers that say in their own
+// words what became of a refused file. Returns "" when the file was converted, else
+// why it was refused, as a sentence for the user; palmImage is unchanged on
+// refusal. A picture whose compressed rows would exceed kMaxCompressedRowsSize is
+// no refusal: it is converted uncompressed, which IsCompressedPalmBitmap tells.
+std::string ConvertWindowsBitmapData(std::span<const uint8_t> fileBytes,
+                                     std::vector<uint8_t>& palmImage);
 
 // Compresses an uncompressed image. Returns true, after telling the user, when
 // the compressed rows exceed kMaxCompressedRowsSize; packedImage is then unchanged.

@@ -294,6 +294,36 @@ struct ReplacePart final : EditStep::Part {
     size_t MemoryUse() const override { return sizeof(*this) - sizeof(other) + ItemMemory(other); }
 };
 
+// A table's or a bitmap's data changed in one run of bytes: the part holds the
+// run of the other state, so a cell edit costs the cell, not the table.
+struct DataPatchPart final : EditStep::Part {
+    int32_t index = 0;
+    size_t offset = 0;
+    // The length of the run the item holds now, and the run of the other state.
+    size_t length = 0;
+    std::vector<uint8_t> other;
+
+    void Exchange(ItemArrayObserver* observer) {
+        clsVellixItem& item = ItemAt(index);
+        std::vector<uint8_t> data = item.RawData();
+        const auto first = data.begin() + static_cast<std::ptrdiff_t>(offset);
+        std::vector<uint8_t> run(first, first + static_cast<std::ptrdiff_t>(length));
+        data.erase(first, first + static_cast<std::ptrdiff_t>(length));
+        data.insert(data.begin() + static_cast<std::ptrdiff_t>(offset), other.begin(), other.end());
+        if (item.GetType() == kKindTable) {
+            item.SetTableData(data);
+        } else {
+            item.SetBitmapData(data);
+        }
+        length = other.size();
+        other = std::move(run);
+        if (observer) observer->ItemChanged(index);
+    }
+    void Undo(ItemArrayObserver* observer) override { Exchange(observer); }
+    void Redo(ItemArrayObserver* observer) override { Exchange(observer); }
+    size_t MemoryUse() const override { return sizeof(*this) + VectorMemory(other); }
+};
+
 // A header field of the database: the part holds the other of its two values.
 template <typename T, T clsDatabase::*Field>
 struct HeaderPart final : EditStep::Part {
@@ -321,6 +351,12 @@ EditStep& EditStep::operator=(EditStep&&) noexcept = default;
 
 bool EditStep::Empty() const {
     return parts_.empty();
+}
+
+void EditStep::Append(EditStep&& later) {
+    parts_.reserve(parts_.size() + later.parts_.size());
+    for (auto& part : later.parts_) parts_.push_back(std::move(part));
+    later.parts_.clear();
 }
 
 void EditStep::InsertItem(int32_t at, std::unique_ptr<clsVellixItem> item, bool slideLinks,
@@ -389,6 +425,36 @@ void EditStep::ItemReplaced(int32_t index, clsVellixItem before) {
     parts_.push_back(std::move(part));
 }
 
+void EditStep::ItemChanged(int32_t index, const clsVellixItem& before) {
+    CheckIndex(index, 0, GetItemCount() - 1, "Item");
+    const clsVellixItem& after = ItemAt(index);
+    const int16_t kind = after.GetType();
+    const bool dataOnly = (kind == kKindTable || kind == kKindBitmap) && before.GetType() == kind &&
+                          before.Name == after.Name && before.RecordNum == after.RecordNum &&
+                          before.GetText() == after.GetText();
+    if (!dataOnly) {
+        ItemReplaced(index, before);
+        return;
+    }
+    const std::vector<uint8_t>& was = before.RawData();
+    const std::vector<uint8_t>& is = after.RawData();
+    const size_t shorter = std::min(was.size(), is.size());
+    size_t prefix = 0;
+    while (prefix < shorter && was[prefix] == is[prefix]) ++prefix;
+    size_t suffix = 0;
+    while (suffix < shorter - prefix &&
+           was[was.size() - 1 - suffix] == is[is.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    auto part = std::make_unique<DataPatchPart>();
+    part->index = index;
+    part->offset = prefix;
+    part->length = is.size() - prefix - suffix;
+    part->other.assign(was.begin() + static_cast<std::ptrdiff_t>(prefix),
+                       was.end() - static_cast<std::ptrdiff_t>(suffix));
+    parts_.push_back(std::move(part));
+}
+
 void EditStep::SetPalmName(clsDatabase& database, std::string palmName) {
     auto part = std::make_unique<HeaderPart<std::string, &clsDatabase::InfoPalmName>>();
     part->database = &database;
@@ -435,6 +501,25 @@ void EditHistory::Record(EditStep step) {
     memory_ += step.MemoryUse();
     steps_.push_back(std::move(step));
     position_ = steps_.size();
+    Trim();
+}
+
+void EditHistory::ExtendLast(const std::function<void(EditStep&)>& change) {
+    if (!CanUndo() || CanRedo()) throw VellixError("There is no last step to continue.");
+    EditStep extension;
+    try {
+        change(extension);
+    } catch (...) {
+        extension.Undo();
+        throw;
+    }
+    if (extension.Empty()) return;
+    EditStep& last = steps_[position_ - 1];
+    memory_ -= last.MemoryUse();
+    last.Append(std::move(extension));
+    memory_ += last.MemoryUse();
+    // The state saved was the one after the step, which is no longer where it ends.
+    if (savedPosition_ == position_) savedPosition_ = kNoPosition;
     Trim();
 }
 

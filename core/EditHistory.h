@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ class EditStep {
     int32_t currentAfter = -1;
 
     bool Empty() const;
+    // Takes over the parts of a later step, which are then undone before its own.
+    void Append(EditStep&& later);
 
     // ---- Parts of a step, each applied at once ----------------------------
     // Each throws VellixError with nothing of that part changed; the caller then
@@ -85,6 +88,10 @@ class EditStep {
     void KeepItem(int32_t index);
     // The same for a change already made, whose former state the caller kept.
     void ItemReplaced(int32_t index, clsVellixItem before);
+    // The same, keeping only what differs: for a table or a bitmap whose data
+    // alone changed (a cell typed into a table of 64,000 cells), the bytes that
+    // stood where the data now differs; otherwise the whole former item.
+    void ItemChanged(int32_t index, const clsVellixItem& before);
 
     // Sets the database's ID or target application.
     void SetPalmName(clsDatabase& database, std::string palmName);
@@ -119,6 +126,10 @@ class EditHistory {
     // Keeps a finished step (an empty one is dropped). Steps undone before can no
     // longer be redone.
     void Record(EditStep step);
+    // Runs change as a continuation of the last step kept, which must be the
+    // last done (CanUndo() and not CanRedo()): undoing that step then takes back
+    // both. Should change throw, what it applied is taken back.
+    void ExtendLast(const std::function<void(EditStep&)>& change);
 
     bool CanUndo() const;
     bool CanRedo() const;

@@ -193,6 +193,11 @@ class clsVellixItem {
     bool ImportListItem(std::string& filePath, ItemNameResolver& strTempTitles);
     bool ImportTableItem(std::string& filePath, bool importColWidths);
     bool ImportStockItem(std::string& filePath, ItemNameResolver& strTempTitles);
+    // The editor's Load of a Windows bitmap file, asking for it when filePath is
+    // empty. Reports nothing: "" when the item holds the new picture or the
+    // prompt was cancelled (filePath is then empty), else why the file was
+    // refused; the item is then as it was.
+    std::string LoadBitmapFile(std::string& filePath);
     bool ImportBitmapItem(std::string& filePath);
 
     // The parsers behind the importers: each fills the item from the bytes of an

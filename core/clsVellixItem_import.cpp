@@ -179,6 +179,19 @@ bool clsVellixItem::ImportBitmapItem(std::string& filePath) {
     return ImportBitmapData(*contents);
 }
 
+std::string clsVellixItem::LoadBitmapFile(std::string& filePath) {
+    if (!EnsureImportPath(filePath, kKindBitmap)) return "";
+    std::optional<std::string> contents = ReadImportFile(filePath, kKindBitmap);
+    if (!contents) return "There is no such file.";
+    std::vector<uint8_t> image;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(contents->data());
+    std::string refusal = ConvertWindowsBitmapData({bytes, contents->size()}, image);
+    if (!refusal.empty()) return refusal;
+    SetType(kKindBitmap);
+    SetBitmapData(image);
+    return "";
+}
+
 bool clsVellixItem::ImportSingleTextData(std::string_view contents) {
     size_t end = contents.find_last_not_of(std::string_view("\r\n\0", 3));
     SetType(kKindText);

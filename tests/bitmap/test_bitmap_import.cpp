@@ -240,3 +240,86 @@ TEST_F(VellixTest, ImportFromAFile) {
     EXPECT_EQ(image, kept);
     EXPECT_EQ(hooks->MessageTexts(), (std::vector<std::string>{kImportFailed, kImportFailed}));
 }
+
+// The quiet conversion tells nobody and returns why it refused; the reporting
+// import still says what it always said about the same files.
+TEST_F(VellixTest, QuietConversionGivesTheReasonAndReportsNothing) {
+    const std::string unreadable =
+        "The file is not a Windows bitmap that can be read: it is damaged, cut short or of "
+        "another kind.";
+    const std::vector<uint8_t> good = MakeWindowsBitmap(NoisePicture(20, 5, 0.5, 3));
+    std::vector<uint8_t> compressedRows = good;
+    compressedRows[30] = 1;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> file;
+        std::string reason;                 // "" when converted
+        std::vector<std::string> reported;  // by ImportWindowsBitmapData
+    } cases[] = {
+        {"one-bit", good, "", {}},
+        {"compresses beyond 65000 bytes",
+         MakeWindowsBitmap(BlankPicture(256, 16243)),
+         "",
+         {kTooLarge}},
+        {"eight bits a pixel",
+         MakeWindowsBitmap(BlankPicture(10, 4), {.bitCount = 8}),
+         "The picture uses 8 bits a pixel; only one-bit (black and white) bitmaps can be loaded.",
+         {kBitDepth}},
+        {"last row one byte short",
+         std::vector<uint8_t>(good.begin(), good.end() - 1),
+         unreadable,
+         {kImportFailed}},
+        {"text file", BytesOf(std::string(200, 'x')), unreadable, {kImportFailed}},
+        {"compressed rows",
+         compressedRows,
+         "The bitmap's rows are stored compressed; only uncompressed one-bit bitmaps can be "
+         "loaded.",
+         {kImportFailed}},
+        {"width beyond 32767",
+         MakeWindowsBitmap(BlankPicture(32768, 1)),
+         "The file gives the picture as 32768 x 1 pixels; width and height must each be from 1 "
+         "to 32767.",
+         {kImportFailed}},
+        {"picture beyond 700000 bytes",
+         MakeWindowsBitmap(BlankPicture(32767, 171)),
+         "At 32767 x 171 pixels the picture would take 700432 bytes, more than the 700000 a "
+         "Bitmap item may hold.",
+         {kImportFailed}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hooks->messages.clear();
+        std::vector<uint8_t> quiet = {7};
+        EXPECT_EQ(ConvertWindowsBitmapData(c.file, quiet), c.reason);
+        EXPECT_TRUE(hooks->messages.empty());
+
+        std::vector<uint8_t> reported = {7};
+        EXPECT_EQ(ImportWindowsBitmapData(c.file, reported), !c.reason.empty());
+        EXPECT_EQ(hooks->MessageTexts(), c.reported);
+        EXPECT_EQ(quiet, reported);
+        if (c.reason.empty()) {
+            // Only the picture whose compressed rows do not fit is kept uncompressed.
+            EXPECT_EQ(IsCompressedPalmBitmap(quiet), c.reported.empty());
+        } else {
+            EXPECT_EQ(quiet, std::vector<uint8_t>{7});
+        }
+    }
+}
+
+TEST_F(VellixTest, CompressPalmBitmapReportsRowsThatDoNotFit) {
+    std::vector<uint8_t> small, large;
+    ASSERT_EQ(ConvertWindowsBitmapData(MakeWindowsBitmap(BlankPicture(256, 16243)), large), "");
+    ASSERT_EQ(ConvertWindowsBitmapData(MakeWindowsBitmap(NoisePicture(20, 5, 0.5, 3)), small), "");
+    std::vector<uint8_t> plain;
+    DecompressPalmBitmap(small, plain);
+
+    std::vector<uint8_t> packed = {7};
+    EXPECT_FALSE(CompressPalmBitmap(plain, packed));
+    EXPECT_EQ(packed, small);
+    EXPECT_TRUE(hooks->messages.empty());
+
+    packed = {7};
+    EXPECT_TRUE(CompressPalmBitmap(large, packed));
+    EXPECT_EQ(packed, std::vector<uint8_t>{7});
+    EXPECT_EQ(hooks->MessageTexts(), std::vector<std::string>{kTooLarge});
+}

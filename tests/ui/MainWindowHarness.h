@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "EditSession.h"
 #include "Globals.h"
 #include "ItemStore.h"
 #include "ScriptedPlatformHooks.h"
@@ -55,6 +56,18 @@ inline void BuildFixture(const std::string& path) {
     ResetAllGlobalsForTests();
     InitTargetApps();
 }
+
+// The steps an edit session records from the spy's making on.
+class StepSpy {
+  public:
+    explicit StepSpy(const EditSession& session)
+        : session_(session), start_(session.History().StepCount()) {}
+    int count() const { return static_cast<int>(session_.History().StepCount() - start_); }
+
+  private:
+    const EditSession& session_;
+    size_t start_;
+};
 
 struct MainWindowHarness {
     std::unique_ptr<QTemporaryDir> dir;

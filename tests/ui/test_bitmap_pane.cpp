@@ -81,6 +81,8 @@ QByteArray AsBytes(const std::vector<uint8_t>& data) {
 class BitmapPaneTest : public QObject, MainWindowHarness {
     Q_OBJECT
 
+    // The panes change items through it; it outlives them.
+    std::unique_ptr<EditSession> session;
     std::unique_ptr<QWidget> host;
     BitmapPane* pane = nullptr;
     // A picture with something in every corner, so a cut or a shift shows.
@@ -115,7 +117,8 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
         InfoItems[kTwin]->SetBitmapData(PalmImageOf(logo));
         host = std::make_unique<QWidget>();
         host->resize(640, 450);
-        pane = new BitmapPane(host.get());
+        session = std::make_unique<EditSession>();
+        pane = new BitmapPane(*session, host.get());
         pane->LayoutPane(PaneLayout{});
         host->show();
     }
@@ -231,7 +234,7 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
     // nothing is said; identical data are converted once.
     void viewingLeavesItemsUnchanged() {
         const std::string before[] = {ItemBytes(kLogo), ItemBytes(kTwin)};
-        QSignalSpy changed(pane, &ItemPane::itemChanged);
+        StepSpy changed(*session);
         QSignalSpy edited(pane, &ItemPane::edited);
         QSignalSpy goTo(pane, &ItemPane::goToItem);
         pane->ShowItem(kLogo);
@@ -279,7 +282,7 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
         QVERIFY(!Image()->pixmap().isNull());
         InfoItems[kLogo]->SetBitmapData(std::vector<uint8_t>(image.begin(), image.end()));
         const std::string before = ItemBytes(kLogo);
-        QSignalSpy changed(pane, &ItemPane::itemChanged);
+        StepSpy changed(*session);
         pane->ShowItem(kLogo);
         QVERIFY(Image()->pixmap().isNull());
         const QStringList sides = size.split(" x ");
@@ -315,7 +318,7 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
         const std::string path = Path("arrow.bmp");
         WriteBytes(path, file);
         pane->ShowItem(kLogo);
-        QSignalSpy changed(pane, &ItemPane::itemChanged);
+        StepSpy changed(*session);
         if (byDrop) {
             Drop(FromPath(path));
         } else {
@@ -343,21 +346,31 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
         QTest::addColumn<QByteArray>("file");  // empty: the prompt is cancelled
         QTest::addColumn<bool>("byDrop");
         QTest::addColumn<QStringList>("messages");
-        const QString keeps = "%1 was not loaded: item 1 \"Logo\" keeps its bitmap.";
+        // One message: the item keeps its bitmap, and why.
+        const QString keeps = "%1 was not loaded: item 1 \"Logo\" keeps its bitmap. ";
         const std::vector<uint8_t> good = MakeWindowsBitmap(NoisePicture(48, 30, 0.5, 3));
-        const QStringList failed{"Failed to import bitmap!\r\nDefault Bitmap imported.", keeps};
+        const QStringList damaged{
+            keeps +
+            "The file is not a Windows bitmap that can be read: it is damaged, cut short "
+            "or of another kind."};
         QTest::newRow("cut short")
-            << AsBytes({good.begin(), good.begin() + 100}) << false << failed;
+            << AsBytes({good.begin(), good.begin() + 100}) << false << damaged;
         QTest::newRow("cut short, dropped")
-            << AsBytes({good.begin(), good.begin() + 100}) << true << failed;
-        QTest::newRow("not a bitmap") << QByteArray("plain text, not a picture") << false << failed;
+            << AsBytes({good.begin(), good.begin() + 100}) << true << damaged;
+        QTest::newRow("not a bitmap")
+            << QByteArray("plain text, not a picture") << false << damaged;
         QTest::newRow("wider than a side may be")
-            << AsBytes(MakeWindowsBitmap(BlankPicture(40000, 1))) << false << failed;
+            << AsBytes(MakeWindowsBitmap(BlankPicture(40000, 1))) << false
+            << QStringList{keeps +
+                           "The file gives the picture as 40000 x 1 pixels; width and "
+                           "height must each be from 1 to 32767."};
         WindowsBitmapOptions colour;
         colour.bitCount = 24;
         QTest::newRow("24 bits a pixel")
             << AsBytes(MakeWindowsBitmap(BlankPicture(8, 8), colour)) << false
-            << QStringList{"Bitdepth needs to be 1 (black and white)", keeps};
+            << QStringList{keeps +
+                           "The picture uses 24 bits a pixel; only one-bit (black and "
+                           "white) bitmaps can be loaded."};
         QTest::newRow("cancelled") << QByteArray() << false << QStringList{};
     }
     void refusedLoadLeavesTheItem() {
@@ -369,7 +382,7 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
         pane->ShowItem(kLogo);
         const std::string before = ItemBytes(kLogo);
         const qint64 picture = Image()->pixmap().cacheKey();
-        QSignalSpy changed(pane, &ItemPane::itemChanged);
+        StepSpy changed(*session);
         if (byDrop) {
             Drop(FromPath(path));
         } else {
@@ -409,7 +422,7 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
     void savesThePictureAsAWindowsBitmap() {
         pane->ShowItem(kLogo);
         const std::string before = ItemBytes(kLogo);
-        QSignalSpy changed(pane, &ItemPane::itemChanged);
+        StepSpy changed(*session);
         const std::string path = Path("saved.bmp");
         hooks->saveAnswers.push_back(path);
         Click("cmdSaveBitmap");

@@ -385,12 +385,15 @@ class SpreadGridTest : public QObject {
         QItemSelection block(grid.model()->index(0, 0), grid.model()->index(1, 1));
         grid.selectionModel()->select(block, QItemSelectionModel::ClearAndSelect);
         QSignalSpy edited(&grid, &SpreadGrid::cellChanged);
+        QSignalSpy blocks(&grid, &SpreadGrid::blockChanged);
 
         grid.Action(SpreadGrid::ActionClipboardCut);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("a\tb\nc\td\n"));
         QCOMPARE(grid.GetText(1, 1), QString());
         QCOMPARE(grid.GetText(2, 2), QString("d"));  // locked
-        QCOMPARE(edited.count(), 3);
+        QCOMPARE(edited.count(), 0);
+        QCOMPARE(blocks.count(), 1);
+        QCOMPARE(blocks.at(0), QVariantList({1, 1, 2, 2}));
 
         grid.selectionModel()->select(grid.model()->index(1, 1),
                                       QItemSelectionModel::ClearAndSelect);
@@ -405,6 +408,199 @@ class SpreadGridTest : public QObject {
         grid.Action(SpreadGrid::ActionClipboardCopy);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("y"));
         QCOMPARE(grid.GetText(3, 2), QString("y"));
+    }
+
+    // A cut or a paste is one change, told once for the block it wrote into and
+    // not at all when no text changed; no cell of it counts as typed. The grid
+    // holds "old" in rows 1 to 4, nothing in row 5, and a locked cell at (4, 4).
+    void CutAndPasteAreOneChange_data() {
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QRect>("selected");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QVariantList>("block");  // top, left, bottom, right; empty: none
+        const QVariantList none;
+        QTest::newRow("paste three by three")
+            << false << QRect(2, 2, 1, 1) << "a\tb\tc\nd\te\tf\ng\th\ti\n"
+            << QVariantList{2, 2, 4, 4};
+        QTest::newRow("paste one cell")
+            << false << QRect(3, 5, 1, 1) << "x" << QVariantList{5, 3, 5, 3};
+        QTest::newRow("paste at a selected block's corner")
+            << false << QRect(2, 3, 3, 2) << "a\tb\n"
+            << QVariantList{3, 2, 3, 3};
+        QTest::newRow("paste with a short row")
+            << false << QRect(1, 1, 1, 1) << "a\nb\tc" << QVariantList{1, 1, 2, 2};
+        QTest::newRow("paste of the texts already there")
+            << false << QRect(1, 1, 1, 1) << "old\told\nold\n"
+            << none;
+        QTest::newRow("paste onto a locked cell alone")
+            << false << QRect(4, 4, 1, 1) << "x" << none;
+        QTest::newRow("cut a block") << true << QRect(2, 2, 2, 3) << "" << QVariantList{2, 2, 4, 3};
+        QTest::newRow("cut one cell")
+            << true << QRect(2, 1, 1, 1) << "" << QVariantList{1, 2, 1, 2};
+        QTest::newRow("cut a block with a locked cell")
+            << true << QRect(3, 3, 2, 2) << "" << QVariantList{3, 3, 4, 4};
+        QTest::newRow("cut of empty cells") << true << QRect(1, 5, 5, 1) << "" << none;
+        QTest::newRow("cut of a locked cell alone") << true << QRect(4, 4, 1, 1) << "" << none;
+    }
+    void CutAndPasteAreOneChange() {
+        QFETCH(bool, cut);
+        QFETCH(QRect, selected);
+        QFETCH(QString, clipboard);
+        QFETCH(QVariantList, block);
+        SpreadGrid grid;
+        grid.SetMaxCols(5);
+        grid.SetMaxRows(5);
+        for (int row = 1; row <= 4; ++row)
+            for (int col = 1; col <= 5; ++col) grid.SetText(col, row, "old");
+        grid.SetLock(4, 4, true);
+        QList<QStringList> before;
+        for (int col = 1; col <= 5; ++col) before << Column(grid, col);
+        SelectBlock(grid, selected.left(), selected.top(), selected.right(), selected.bottom());
+        QGuiApplication::clipboard()->setText(clipboard);
+        QSignalSpy typed(&grid, &SpreadGrid::cellChanged);
+        QSignalSpy blocks(&grid, &SpreadGrid::blockChanged);
+        QSignalSpy clipped(&grid, &SpreadGrid::pasteClipped);
+
+        grid.Action(cut ? SpreadGrid::ActionClipboardCut : SpreadGrid::ActionClipboardPaste);
+        QCOMPARE(typed.count(), 0);
+        QCOMPARE(clipped.count(), 0);
+        QCOMPARE(blocks.count(), block.isEmpty() ? 0 : 1);
+        if (!block.isEmpty()) QCOMPARE(blocks.at(0), block);
+        // Every cell whose text changed lies inside the block told.
+        const QRect told = block.isEmpty() ? QRect()
+                                           : QRect(QPoint(block[1].toInt(), block[0].toInt()),
+                                                   QPoint(block[3].toInt(), block[2].toInt()));
+        for (int col = 1; col <= 5; ++col) {
+            for (int row = 1; row <= 5; ++row) {
+                if (!told.contains(col, row))
+                    QCOMPARE(grid.GetText(col, row), before[col - 1][row - 1]);
+            }
+        }
+        QCOMPARE(grid.GetText(4, 4), QString("old"));
+    }
+
+    // A paste running off the grid keeps what fits and then tells how many of its
+    // cells were left out; a line end after a copied block's last row is no row.
+    // The grid is four by four.
+    void PasteOffTheGridCountsWhatIsLeftOut_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QVariantList>("block");  // top, left, bottom, right
+        QTest::addColumn<QString>("corner");      // the block's bottom right cell
+        QTest::addColumn<int>("leftOut");
+        const QString threeByThree = "a\tb\tc\nd\te\tf\ng\th\ti\n";
+        QTest::newRow("fits") << threeByThree << QPoint(2, 2) << QVariantList{2, 2, 4, 4} << "i"
+                              << 0;
+        QTest::newRow("past the last column")
+            << threeByThree << QPoint(3, 1) << QVariantList{1, 3, 3, 4} << "h" << 3;
+        QTest::newRow("past the last row")
+            << threeByThree << QPoint(1, 3) << QVariantList{3, 1, 4, 3} << "f" << 3;
+        QTest::newRow("past both")
+            << threeByThree << QPoint(3, 3) << QVariantList{3, 3, 4, 4} << "e" << 5;
+        QTest::newRow("rows of different lengths")
+            << "a\nb\tc\td\te\n"
+            << QPoint(3, 1) << QVariantList{1, 3, 2, 4} << "c" << 2;
+        QTest::newRow("empty last row of a block")
+            << "a\tb\n\t\n"
+            << QPoint(1, 4) << QVariantList{4, 1, 4, 2} << "b" << 2;
+        QTest::newRow("line end after the last row")
+            << "a\tb\r\n"
+            << QPoint(1, 4) << QVariantList{4, 1, 4, 2} << "b" << 0;
+        QTest::newRow("one row, one cell fits")
+            << "x\ty\tz\tw\tv" << QPoint(4, 4) << QVariantList{4, 4, 4, 4} << "x" << 4;
+    }
+    void PasteOffTheGridCountsWhatIsLeftOut() {
+        QFETCH(QString, clipboard);
+        QFETCH(QPoint, at);
+        QFETCH(QVariantList, block);
+        QFETCH(QString, corner);
+        QFETCH(int, leftOut);
+        SpreadGrid grid;
+        grid.SetMaxCols(4);
+        grid.SetMaxRows(4);
+        GoTo(grid, at.x(), at.y());
+        QGuiApplication::clipboard()->setText(clipboard);
+        QSignalSpy blocks(&grid, &SpreadGrid::blockChanged);
+        QStringList whenTold;  // the count, and the block's corner as it is told
+        connect(&grid, &SpreadGrid::pasteClipped, &grid, [&](int cells) {
+            whenTold << QString::number(cells) << grid.GetText(block[3].toInt(), block[2].toInt());
+        });
+
+        grid.Action(SpreadGrid::ActionClipboardPaste);
+        QCOMPARE(blocks.count(), 1);
+        QCOMPARE(blocks.at(0), block);
+        QCOMPARE(grid.GetText(block[3].toInt(), block[2].toInt()), corner);
+        QCOMPARE(grid.GetText(at.x(), at.y()), clipboard.left(1));
+        QCOMPARE(whenTold,
+                 leftOut > 0 ? QStringList({QString::number(leftOut), corner}) : QStringList());
+    }
+
+    // CommitEdit keeps what is being typed, in the grid or in its frozen part,
+    // exactly as Tab in the editor would, and leaves the focus on the grid.
+    void CommitEditKeepsTheTypedText_data() {
+        QTest::addColumn<int>("frozenRows");
+        QTest::addColumn<int>("frozenCols");
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("typed");  // empty: no editor is opened
+        QTest::newRow("in the grid") << 0 << 0 << QPoint(2, 2) << ""
+                                     << "typed";
+        QTest::newRow("over a text") << 0 << 0 << QPoint(2, 2) << "old"
+                                     << "typed";
+        QTest::newRow("the same text again") << 0 << 0 << QPoint(2, 2) << "typed"
+                                             << "typed";
+        QTest::newRow("in a frozen row") << 2 << 0 << QPoint(2, 1) << ""
+                                         << "typed";
+        QTest::newRow("in a frozen column") << 0 << 1 << QPoint(1, 2) << ""
+                                            << "typed";
+        QTest::newRow("in the frozen corner") << 2 << 1 << QPoint(1, 1) << ""
+                                              << "typed";
+        QTest::newRow("no editor open") << 0 << 0 << QPoint(2, 2) << "old"
+                                        << "";
+        QTest::newRow("no editor open, frozen") << 2 << 1 << QPoint(1, 1) << "old"
+                                                << "";
+    }
+    void CommitEditKeepsTheTypedText() {
+        QFETCH(int, frozenRows);
+        QFETCH(int, frozenCols);
+        QFETCH(QPoint, cell);
+        QFETCH(QString, old);
+        QFETCH(QString, typed);
+        // The edit's end reaches the view that holds the editor, and no other.
+        QTest::failOnWarning(QRegularExpression("editor that does not belong"));
+        GridAmongBoxes boxes;
+        SpreadGrid& grid = *boxes.grid;
+        grid.SetFrozen(frozenRows, frozenCols);
+        grid.SetText(cell.x(), cell.y(), old);
+        QVERIFY(boxes.Show());
+        grid.setFocus();
+        GoTo(grid, cell.x(), cell.y());
+        if (typed.isEmpty()) {
+            // Without an editor the focus is left where it is.
+            boxes.after->setFocus();
+        } else {
+            // The first key opens the editor, which takes the rest.
+            QTest::keyClick(&grid, typed.at(0).toLatin1());
+            QTest::keyClicks(QApplication::focusWidget(), typed.mid(1));
+            QVERIFY(QApplication::focusWidget() != &grid);
+            QCOMPARE(grid.GetText(cell.x(), cell.y()), old);
+        }
+        QSignalSpy edited(&grid, &SpreadGrid::cellChanged);
+        QWidget* const focus = typed.isEmpty() ? static_cast<QWidget*>(boxes.after) : &grid;
+
+        grid.CommitEdit();
+        QCOMPARE(grid.GetText(cell.x(), cell.y()), typed.isEmpty() ? old : typed);
+        if (typed.isEmpty() || typed == old) {
+            QCOMPARE(edited.count(), 0);
+        } else {
+            QCOMPARE(edited.count(), 1);
+            QCOMPARE(edited.at(0), QVariantList({cell.x(), cell.y()}));
+        }
+        QCOMPARE(QApplication::focusWidget(), focus);
+        for (QLineEdit* editor : grid.findChildren<QLineEdit*>()) QVERIFY(!editor->isVisible());
+        // Once closed, the editor is not committed again.
+        grid.CommitEdit();
+        QCOMPARE(edited.count(), typed.isEmpty() || typed == old ? 0 : 1);
     }
 
     // A block copied and pasted elsewhere arrives whole, its empty cells included.

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <optional>
 
+#include "CommandGuard.h"
 #include "MainWindowHarness.h"
 #include "StockPane.h"
 #include "VellixError.h"
@@ -80,6 +81,8 @@ std::string OddStockRecord() {
 class StockPaneTest : public QObject {
     Q_OBJECT
     MainWindowHarness harness;
+    // The panes change items through it; it outlives them.
+    std::unique_ptr<EditSession> session;
     std::unique_ptr<StockPane> pane;
     std::vector<std::tuple<std::string, std::string>> listMakerCalls;
     std::deque<std::optional<std::string>> listMakerAnswers;
@@ -146,7 +149,9 @@ class StockPaneTest : public QObject {
             listMakerAnswers.pop_front();
             return answer;
         };
-        pane = std::make_unique<StockPane>();
+        pane.reset();
+        session = std::make_unique<EditSession>();
+        pane = std::make_unique<StockPane>(*session);
         pane->LayoutPane(PaneLayout{});
         pane->show();
     }
@@ -172,7 +177,7 @@ class StockPaneTest : public QObject {
     void viewingChangesNothing() {
         QFETCH(int, index);
         const std::string before = ItemBytes(index);
-        QSignalSpy changed(pane.get(), &ItemPane::itemChanged);
+        StepSpy changed(*session);
         QSignalSpy edited(pane.get(), &ItemPane::edited);
         Show(index);
         // An item that never had stock contents has nothing to edit.
@@ -240,7 +245,7 @@ class StockPaneTest : public QObject {
             QVERIFY(!Box("txtStockItemLabel")->isEnabled());
         }
         const std::string before = ItemBytes(kThreePairs);
-        QSignalSpy changed(pane.get(), &ItemPane::itemChanged);
+        StepSpy changed(*session);
         Click(button.toLatin1().constData());
         const clsVellixItem& item = *InfoItems[kThreePairs];
         QCOMPARE(PairEntries(item), pairs);
@@ -292,7 +297,7 @@ class StockPaneTest : public QObject {
         QFETCH(bool, refused);
         Show(kDefaultStock);
         const std::string before = ItemBytes(kDefaultStock);
-        QSignalSpy changed(pane.get(), &ItemPane::itemChanged);
+        StepSpy changed(*session);
         Box(box.toLatin1().constData())->setText(text);
         QCOMPARE(PairEntries(*InfoItems[kDefaultStock]), pairs);
         QCOMPARE(ListTexts(Pairs()), pairs);
@@ -305,14 +310,15 @@ class StockPaneTest : public QObject {
         }
     }
 
-    void typingALabelRewritesTheEntryOnEveryKey() {
+    void typingALabelRewritesTheEntryOnEveryKeyAsOneStep() {
         Show(kDefaultStock);
         SelectPair(1);
         QLineEdit* label = Box("txtStockItemLabel");
         label->selectAll();
-        QSignalSpy changed(pane.get(), &ItemPane::itemChanged);
+        StepSpy changed(*session);
         QTest::keyClicks(label, "Box");
-        QCOMPARE(changed.count(), 3);
+        // The entry follows every key; the typing is one step of the history.
+        QCOMPARE(changed.count(), 1);
         QCOMPARE(ListTexts(Pairs()), QStringList({"Qty1 : 1.1", "Box : 2.1"}));
         QCOMPARE(InfoItems[kDefaultStock]->GetStockItemLabel(1), std::string("Box"));
     }
@@ -335,7 +341,7 @@ class StockPaneTest : public QObject {
     void pairBoxesWithoutAPair() {
         Show(kNoPairs);
         const std::string before = ItemBytes(kNoPairs);
-        QSignalSpy changed(pane.get(), &ItemPane::itemChanged);
+        StepSpy changed(*session);
         for (const char* name : {"txtStockItemLabel", "txtStockItemValue"}) {
             QVERIFY(!Box(name)->isEnabled());
             QCOMPARE(Box(name)->text(), QString());
@@ -364,7 +370,7 @@ class StockPaneTest : public QObject {
         InfoItems[kNoPairs]->SetStockItemList(fields);
         Show(kNoPairs);
         const std::string before = ItemBytes(kNoPairs);
-        QSignalSpy changed(pane.get(), &ItemPane::itemChanged);
+        StepSpy changed(*session);
         Click("cmdInsertStockItem");
         QCOMPARE(harness.hooks->MessageTexts(),
                  std::vector<std::string>{"A stock item holds at most 32767 pairs."});
@@ -377,7 +383,7 @@ class StockPaneTest : public QObject {
     void generalBoxesAreStoredWithThePane() {
         Show(kThreePairs);
         QSignalSpy edited(pane.get(), &ItemPane::edited);
-        QSignalSpy changed(pane.get(), &ItemPane::itemChanged);
+        StepSpy changed(*session);
         QTest::keyClicks(Box("txtBarcode"), "9");
         auto* description = Control<QPlainTextEdit>("txtStockDesc");
         description->setPlainText("Hex bolts\nM6");
@@ -467,7 +473,7 @@ class StockPaneTest : public QObject {
         Show(kDefaultStock);
         Control<QTabWidget>("tabStock")->setCurrentIndex(2);
         const std::string before = ItemBytes(kDefaultStock);
-        QSignalSpy changed(pane.get(), &ItemPane::itemChanged);
+        StepSpy changed(*session);
         listMakerAnswers.push_back(answer);
         Click("cmdStockListEditor");
         QCOMPARE(listMakerCalls.size(), size_t{1});
@@ -482,36 +488,31 @@ class StockPaneTest : public QObject {
         QCOMPARE(PairEntries(*InfoItems[kDefaultStock]), QStringList({"Qty1 : 1.1", "Qty2 : 2.1"}));
     }
 
-    // Before the list maker opens, what the window shows is stored: through the
-    // window's SaveChanges when it gave one, else the pane's own boxes.
+    // "List Editor..." is a command: the guard commits what is typed (the
+    // window's routine) before the list maker opens, so it lists the items as
+    // the window shows them; typing that cannot be stored keeps it closed.
     void theListMakerSeesStoredBoxes() {
         Show(kDefaultStock);
+        int commits = 0;
+        SetTypingCommitter([&] {
+            ++commits;
+            pane->StoreItem(pane->ShownItem());
+        });
         Box("txtBarcode")->setText("NEW");
-        QSignalSpy changed(pane.get(), &ItemPane::itemChanged);
+        StepSpy changed(*session);
         listMakerAnswers.push_back(std::nullopt);
         Click("cmdStockListEditor");
+        QCOMPARE(commits, 1);
         StockItemList fields;
         InfoItems[kDefaultStock]->GetStockItemList(fields);
         QCOMPARE(std::get<std::string>(fields[0]), std::string("NEW"));
         QCOMPARE(changed.count(), 1);
 
-        int saves = 0;
-        pane->SaveChanges = [&] {
-            ++saves;
-            pane->StoreItem(pane->ShownItem());
-        };
-        Box("txtSKU")->setText("SKU 2");
-        listMakerAnswers.push_back(std::nullopt);
+        SetTypingCommitter([] { throw VellixError("The name is refused."); });
         Click("cmdStockListEditor");
-        QCOMPARE(saves, 1);
-        InfoItems[kDefaultStock]->GetStockItemList(fields);
-        QCOMPARE(std::get<std::string>(fields[1]), std::string("SKU 2"));
-
-        // A refusal while storing keeps the list maker closed.
-        pane->SaveChanges = [] { throw VellixError("The name is refused."); };
-        Click("cmdStockListEditor");
+        SetTypingCommitter(nullptr);
         QCOMPARE(harness.hooks->MessageTexts(), std::vector<std::string>{"The name is refused."});
-        QCOMPARE(listMakerCalls.size(), size_t{2});
+        QCOMPARE(listMakerCalls.size(), size_t{1});
     }
 
     // Enter in a one-line box moves on to the next control; the description takes

@@ -45,6 +45,8 @@ Bytes Cells(std::initializer_list<const char*> texts) {
 class TablePaneTest : public QObject, MainWindowHarness {
     Q_OBJECT
 
+    // The panes change items through it; it outlives them.
+    std::unique_ptr<EditSession> session;
     std::unique_ptr<QWidget> host;
     TablePane* pane = nullptr;
 
@@ -58,7 +60,8 @@ class TablePaneTest : public QObject, MainWindowHarness {
         InfoItems[2]->SetTableData(second);
         host = std::make_unique<QWidget>();
         host->resize(800, 600);
-        pane = new TablePane(host.get());
+        session = std::make_unique<EditSession>();
+        pane = new TablePane(*session, host.get());
         host->show();
     }
     void Rebuild() {
@@ -124,7 +127,7 @@ class TablePaneTest : public QObject, MainWindowHarness {
         for (const Bytes& data : {kDefaultTable, NumberedTable(10, 4, true), marker252, wideWidth,
                                   noCells, NumberedTable(300, 2, true)}) {
             Build(data);
-            QSignalSpy changed(pane, &ItemPane::itemChanged);
+            StepSpy changed(*session);
             QSignalSpy edited(pane, &ItemPane::edited);
             pane->LayoutPane(PaneLayout{});
             pane->ShowItem(1);
@@ -144,7 +147,7 @@ class TablePaneTest : public QObject, MainWindowHarness {
     void aCellEditIsWrittenAtOnce() {
         Build(NumberedTable(10, 4, true));
         pane->ShowItem(1);
-        QSignalSpy changed(pane, &ItemPane::itemChanged);
+        StepSpy changed(*session);
         // Typed into table row 3, column 3 and committed with Enter.
         SpreadGrid* grid = Table();
         QVERIFY(QTest::qWaitForWindowActive(host.get()));
@@ -250,7 +253,7 @@ class TablePaneTest : public QObject, MainWindowHarness {
         for (const Case& c : cases) {
             Build(kDefaultTable);
             pane->ShowItem(1);
-            QSignalSpy changed(pane, &ItemPane::itemChanged);
+            StepSpy changed(*session);
             Cols()->setText(c.cols);
             Rows()->setText(c.rows);
             const bool sameSize = c.expected == kDefaultTable;
@@ -336,7 +339,7 @@ class TablePaneTest : public QObject, MainWindowHarness {
             pane->ShowItem(1);
             Type(2, 2, "kept");
             const Bytes before = Data(1);
-            QSignalSpy changed(pane, &ItemPane::itemChanged);
+            StepSpy changed(*session);
             Cols()->setText(c.cols);
             Rows()->setText(c.rows);
             QTest::mouseClick(Reformat(), Qt::LeftButton);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "Messages.h"
 
@@ -31,9 +32,36 @@ void ReportCurrentException() {
 }
 }  // namespace
 
+namespace {
+std::function<void()>& TypingCommitter() {
+    static std::function<void()> commit;
+    return commit;
+}
+int commandDepth = 0;
+}  // namespace
+
+void SetTypingCommitter(std::function<void()> commit) {
+    TypingCommitter() = std::move(commit);
+}
+
 bool RunCommand(const std::function<void()>& command) {
+    ++commandDepth;
+    struct Leave {
+        ~Leave() { --commandDepth; }
+    } leave;
     try {
+        if (commandDepth == 1 && TypingCommitter()) TypingCommitter()();
         command();
+        return true;
+    } catch (...) {
+        ReportCurrentException();
+        return false;
+    }
+}
+
+bool RunInputHandler(const std::function<void()>& handler) {
+    try {
+        handler();
         return true;
     } catch (...) {
         ReportCurrentException();

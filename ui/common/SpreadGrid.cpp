@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
@@ -214,6 +215,24 @@ class SpreadGridModel : public QAbstractTableModel {
         }
     }
 
+    // Sets a cell's text without telling the views, and says whether it changed:
+    // a block written cell by cell tells them once, by BlockChanged.
+    bool PutText(int col, int row, const QString& text) {
+        const Cell* cell = CellAt(col, row);
+        if (!cell || cell->text == text) return false;
+        MutableCell(col, row).text = text;
+        return true;
+    }
+
+    // One repaint for a block of cells (1-based, inclusive) whose text changed.
+    void BlockChanged(int top, int left, int bottom, int right) {
+        if (suspended_) {
+            textChanged_ = true;
+            return;
+        }
+        emit dataChanged(index(top - 1, left - 1), index(bottom - 1, right - 1));
+    }
+
     QString GetText(int col, int row) const {
         if (row == 0 && col >= 0 && col <= cols_) return colHeadings_[static_cast<size_t>(col)];
         if (col == 0 && row >= 1 && row <= Rows())
@@ -282,14 +301,7 @@ class SpreadGridModel : public QAbstractTableModel {
         beginResetModel();
         resetOpen_ = true;
     }
-    void CellChanged(int col, int row) {
-        if (suspended_) {
-            textChanged_ = true;
-            return;
-        }
-        const QModelIndex at = index(row - 1, col - 1);
-        emit dataChanged(at, at);
-    }
+    void CellChanged(int col, int row) { BlockChanged(row, col, row, col); }
     void HeaderChanged(Qt::Orientation orientation, int section) {
         if (suspended_) {
             textChanged_ = true;
@@ -310,18 +322,40 @@ class SpreadGridModel : public QAbstractTableModel {
 namespace {
 
 // Draws picture cells with their icon alone, centred when asked. Tab keys in a
-// cell editor keep the edit and then act as in the grid itself.
+// cell editor keep the edit and then act as in the grid itself. It knows the
+// editor open in its view, so that the grid can keep what is being typed before
+// a window command runs.
 class SpreadGridDelegate : public QStyledItemDelegate {
   public:
     SpreadGridDelegate(QWidget* grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor_ = editor;
+        return editor;
+    }
+    // The view lets go of an editor before deleting it later; from here on it is
+    // no longer open.
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor_ == editor) editor_ = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    QWidget* OpenEditor() const { return editor_; }
+    // Hands the editor's text to the model and closes it, as Tab does; the view
+    // that owns the editor does both.
+    void Finish(QWidget* editor) {
+        emit commitData(editor);
+        emit closeEditor(editor, NoHint);
+    }
 
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* editor = qobject_cast<QWidget*>(object);
         if (editor && event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-                emit commitData(editor);
-                emit closeEditor(editor, NoHint);
+                Finish(editor);
                 // An editor of a frozen cell belongs to a part that takes no focus.
                 grid_->setFocus(Qt::OtherFocusReason);
                 QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
@@ -345,6 +379,7 @@ class SpreadGridDelegate : public QStyledItemDelegate {
 
   private:
     QWidget* grid_;
+    mutable QPointer<QWidget> editor_;
 };
 
 }  // namespace
@@ -754,6 +789,32 @@ bool SpreadGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     return QTableView::edit(index, trigger, event);
 }
 
+bool SpreadGrid::Editing() const {
+    const std::array<const QAbstractItemView*, 4> views{this, overlays_[0], overlays_[1],
+                                                        overlays_[2]};
+    for (const QAbstractItemView* view : views) {
+        auto* delegate =
+            view ? dynamic_cast<const SpreadGridDelegate*>(view->itemDelegate()) : nullptr;
+        if (delegate && delegate->OpenEditor()) return true;
+    }
+    return false;
+}
+
+void SpreadGrid::CommitEdit() {
+    const std::array<QAbstractItemView*, 4> views{this, overlays_[0], overlays_[1], overlays_[2]};
+    for (QAbstractItemView* view : views) {
+        auto* delegate = view ? dynamic_cast<SpreadGridDelegate*>(view->itemDelegate()) : nullptr;
+        QWidget* editor = delegate ? delegate->OpenEditor() : nullptr;
+        if (!editor) continue;
+        // The window's focus may sit in the editor while a menu is open over it; it
+        // comes back to the grid, not to an editor that is gone.
+        QWidget* focused = window()->focusWidget();
+        const bool typing = focused && (focused == editor || editor->isAncestorOf(focused));
+        delegate->Finish(editor);
+        if (typing) setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void SpreadGrid::focusInEvent(QFocusEvent* event) {
     // Taking the focus may pick a first cell; that is no move of the user's.
     CodeMove guard(this);
@@ -823,13 +884,15 @@ void SpreadGrid::CopyBlock(bool cut) {
     }
     QGuiApplication::clipboard()->setText(text);
     if (!cut) return;
+    // A cut is one change to the block, told once.
+    bool changed = false;
     for (int row = top; row <= bottom; ++row) {
-        for (int col = left; col <= right; ++col) {
-            if (Lock(col, row) || GetText(col, row).isEmpty()) continue;
-            SetText(col, row, QString());
-            emit cellChanged(col, row);
-        }
+        for (int col = left; col <= right; ++col)
+            if (!Lock(col, row)) changed |= model_->PutText(col, row, QString());
     }
+    if (!changed) return;
+    model_->BlockChanged(top, left, bottom, right);
+    emit blockChanged(top, left, bottom, right);
 }
 
 void SpreadGrid::PasteBlock() {
@@ -842,14 +905,27 @@ void SpreadGrid::PasteBlock() {
     QStringList lines = text.split('\n');
     // Copied blocks end with a line break; it opens no further row.
     if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
-    for (int i = 0; i < lines.size() && top + i <= MaxRows(); ++i) {
+    // A paste stops at the grid's edges; the cells beyond them are counted so that
+    // the user can be told. The whole block is one change, told once.
+    int leftOut = 0;
+    bool changed = false;
+    bottom = top - 1;
+    right = left - 1;
+    for (int i = 0; i < lines.size(); ++i) {
         const QStringList cells = lines.at(i).split('\t');
-        for (int j = 0; j < cells.size() && left + j <= MaxCols(); ++j) {
-            const int row = top + i;
-            const int col = left + j;
-            if (Lock(col, row) || GetText(col, row) == cells.at(j)) continue;
-            SetText(col, row, cells.at(j));
-            emit cellChanged(col, row);
-        }
+        const int row = top + i;
+        const int count = static_cast<int>(cells.size());
+        const int fit = row <= MaxRows() ? std::clamp(MaxCols() - left + 1, 0, count) : 0;
+        leftOut += count - fit;
+        if (fit == 0) continue;
+        bottom = row;
+        right = std::max(right, left + fit - 1);
+        for (int j = 0; j < fit; ++j)
+            if (!Lock(left + j, row)) changed |= model_->PutText(left + j, row, cells.at(j));
     }
+    if (changed) {
+        model_->BlockChanged(top, left, bottom, right);
+        emit blockChanged(top, left, bottom, right);
+    }
+    if (leftOut > 0) emit pasteClipped(leftOut);
 }

@@ -24,6 +24,14 @@ class SpreadGridOverlay;
 // Ctrl to the grid's first and last cell. A cell whose text is cut off shows it
 // whole as its tooltip. The clipboard holds a block as rows of tab-separated
 // cells; pasting reads CR LF, LF or CR line ends and stops at the grid's edges.
+//
+// Changes the user makes are told as they are made: a typed cell by cellChanged,
+// once its editor closes; a cut or a paste by one blockChanged for the whole
+// block, however many cells it holds, and by nothing when no text changed. A
+// paste that runs past the last row or column keeps what fits and then says how
+// many cells it left out (pasteClipped). CommitEdit keeps what is being typed in
+// a cell, in the grid or in its frozen part, before the window acts on the
+// grid's text: the window runs it before every command.
 class SpreadGrid : public QTableView {
     Q_OBJECT
   public:
@@ -79,12 +87,25 @@ class SpreadGrid : public QTableView {
     int TwipsToPixels(int twips) const;
     int PixelsToTwips(int pixels) const;
 
+    // Hands the text of an open cell editor to the grid, as Tab in the editor
+    // does (cellChanged when it differs), and closes the editor; the focus stays
+    // on the grid. Nothing happens when no cell is being edited.
+    void CommitEdit();
+    // True while a cell editor is open.
+    bool Editing() const;
+
   signals:
     // The user moved the active cell to another row (mouse or keyboard); row is 0
     // when no cell was active before.
     void LeaveRow(int row, int newRow);
-    // The user changed the text of a cell: by typing, pasting or cutting.
+    // The user typed a new text into a cell.
     void cellChanged(int col, int row);
+    // A cut or a paste changed the text of cells within this block (1-based,
+    // inclusive): the block cut, or the part of the pasted block inside the grid.
+    void blockChanged(int top, int left, int bottom, int right);
+    // A paste ran past the grid's last row or column: this many of its cells
+    // found no place.
+    void pasteClipped(int cellsLeftOut);
 
   protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

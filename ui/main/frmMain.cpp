@@ -53,10 +53,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setAcceptDrops(true);
     gRecentFiles->AttachMenu(this);
     gDatabase->SetDirtyObserver([this](bool dirty) { setWindowModified(dirty); });
+    session.onChanged = [this] { SessionChanged(); };
+    session.onRolledBack = [this](int32_t current) { SessionRolledBack(current); };
+    SetTypingCommitter([this] { CommitTyping(); });
 }
 
 frmMain::~frmMain() {
     // The globals outlive the window: nothing of theirs may point at it.
+    SetTypingCommitter(nullptr);
     if (gRecentFiles.exists()) gRecentFiles->AttachMenu(nullptr);
     if (gDatabase.exists()) gDatabase->SetDirtyObserver(nullptr);
 }
@@ -92,6 +96,9 @@ void frmMain::CreateMenus() {
 
     mnuEdit = menuBar()->addMenu("&Edit");
     mnuEdit->setObjectName("mnuEdit");
+    // A cell being typed into can be undone too: the menu looks when it opens.
+    connect(mnuEdit, &QMenu::aboutToShow, this,
+            [this] { RunInputHandler([this] { UpdateChangedState(); }); });
     mnuUndo = action(mnuEdit, "mnuUndo", "&Undo", QKeySequence::Undo);
     mnuRedo = action(mnuEdit, "mnuRedo", "&Redo");
     mnuRedo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
@@ -121,11 +128,12 @@ void frmMain::CreateMenus() {
     GuardedConnect(mnuExport, &QAction::triggered, this, &frmMain::mnuExport_Click);
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
     GuardedConnect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
-    GuardedConnect(mnuCut, &QAction::triggered, this, &frmMain::mnuCut_Click);
-    GuardedConnect(mnuCopy, &QAction::triggered, this, &frmMain::mnuCopy_Click);
-    GuardedConnect(mnuPaste, &QAction::triggered, this, &frmMain::mnuPaste_Click);
-    GuardedConnect(mnuDelete, &QAction::triggered, this, &frmMain::mnuDelete_Click);
-    GuardedConnect(mnuSelectAll, &QAction::triggered, this, &frmMain::mnuSelectAll_Click);
+    // The clipboard commands act on what is being typed: it stays open for them.
+    GuardedInputConnect(mnuCut, &QAction::triggered, this, &frmMain::mnuCut_Click);
+    GuardedInputConnect(mnuCopy, &QAction::triggered, this, &frmMain::mnuCopy_Click);
+    GuardedInputConnect(mnuPaste, &QAction::triggered, this, &frmMain::mnuPaste_Click);
+    GuardedInputConnect(mnuDelete, &QAction::triggered, this, &frmMain::mnuDelete_Click);
+    GuardedInputConnect(mnuSelectAll, &QAction::triggered, this, &frmMain::mnuSelectAll_Click);
     GuardedConnect(mnuSettings, &QAction::triggered, this, &frmMain::mnuSettings_Click);
     GuardedConnect(mnuImport, &QAction::triggered, this, &frmMain::mnuImport_Click);
     GuardedConnect(mnuUndo, &QAction::triggered, this, &frmMain::mnuUndo_Click);
@@ -252,8 +260,7 @@ void frmMain::RefreshDisplayFromDatabaseObject() {
     // Another database: nothing of the previous one can be undone into it. A
     // database read from a file is what the file holds; one built from a .vlx
     // file is not saved yet.
-    history.Clear(!gDatabase->IsDirty());
-    shownIndex = -1;
+    session.Clear(!gDatabase->IsDirty());
     RefreshHeaderBoxes();
     backList[0] = -1;
     FillItemGrid();
@@ -307,8 +314,7 @@ bool frmMain::SaveDatabaseFile() {
     bool saved = RunFileOperation([] { return gDatabase->SaveDatabase(true); });
     if (saved) {
         gRecentFiles->PushRecentFile(gDatabase->GetFileName());
-        history.MarkSaved();
-        UpdateChangedState();
+        session.MarkSaved();
     }
     return saved;
 }
@@ -442,7 +448,7 @@ void frmMain::cmdChangeApp_Click() {
     // The row is written into the file's header: choosing another one is an edit.
     const auto chosen = static_cast<int16_t>(gDialogResult.number);
     if (chosen != gDatabase->TargetApp) {
-        RecordEdit([&](EditStep& step) { step.SetTargetApp(*gDatabase, chosen); });
+        session.Record([&](EditStep& step) { step.SetTargetApp(*gDatabase, chosen); });
     }
     txtVellixName->setText(FromAnsi(gDialogResult.text));
     txtVellixName->setCursorPosition(txtVellixName->text().size());

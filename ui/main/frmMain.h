@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "EditHistory.h"
+#include "EditSession.h"
 #include "ItemPane.h"
 #include "clsRecentFile.h"
 #include "clsVellixItem.h"
@@ -94,7 +94,11 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
 
     // ---- Undo, redo and finding an item
     // ----------------------------------------
-    const EditHistory& History() const { return history; }
+    const EditHistory& History() const { return session.History(); }
+    // What is being typed (an open cell editor, the boxes, the text, the pane's
+    // boxes) stored as the edits it is. The command guard runs it before every
+    // command; a value that cannot be stored stops the command.
+    void CommitTyping();
 
     // ---- Layout and fonts
     // ------------------------------------------------------
@@ -212,15 +216,13 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     ItemPane* PaneOfKind(int16_t kind) const;
     PaneLayout CurrentPaneLayout() const;
     void ConnectPane(ItemPane* pane);
-    // A pane wrote into the current item at once: the database is changed.
-    void PaneItemChanged();
     bool RealisticSize() const;
 
-    // Runs change as one step of the edit history: the parts it applies to the
-    // database through the step are kept for undo; should it throw, the parts
-    // applied so far are taken back and the database is as before. A change
-    // made while another is being recorded becomes part of that one.
-    void RecordEdit(const std::function<void(EditStep&)>& change);
+    // After every step, undo and redo of the edit session: the "changed" state,
+    // the Undo and Redo entries and the status bar's sizes and count.
+    void SessionChanged();
+    // A step that threw was taken back: the grid and the pane show the items.
+    void SessionRolledBack(int32_t current);
     // The "changed" state and the Undo and Redo entries follow the history and
     // the boxes.
     void UpdateChangedState();
@@ -303,14 +305,9 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     bool fileOperationBusy = false;
     bool closeRequested = false;
 
-    // What the window changed in the database, for undo and redo.
-    EditHistory history;
-    // The step being recorded (RecordEdit), or nullptr.
-    EditStep* openStep = nullptr;
-    // The current item as it was shown or last recorded: the state a change
-    // that a pane writes at once is undone to.
-    clsVellixItem shownItem;
-    int32_t shownIndex = -1;
+    // Every change the window and its panes make to the database passes through
+    // the session, which records it for undo and redo as it happens.
+    EditSession session;
 
     // ItemArrayObserver: the item grid follows what undo and redo do to the
     // items, row by row.

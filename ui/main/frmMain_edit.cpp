@@ -143,8 +143,12 @@ void frmMain::CreateToolbar() {
         // Clicks on the toolbar do not take the focus from the control the
         // clipboard commands act on.
         if (QWidget* widget = tbrMain->widgetForAction(action)) widget->setFocusPolicy(Qt::NoFocus);
-        connect(action, &QAction::triggered, this,
-                [this, tag] { RunCommand([this, tag] { tbrMain_ButtonClick(tag); }); });
+        // The clipboard buttons act on what is being typed: it stays open for them.
+        const bool clipboard = tag == "Cut" || tag == "Copy" || tag == "Paste" || tag == "Delete";
+        connect(action, &QAction::triggered, this, [this, tag, clipboard] {
+            const auto run = [this, tag] { tbrMain_ButtonClick(tag); };
+            clipboard ? RunInputHandler(run) : RunCommand(run);
+        });
     }
 }
 

@@ -13,59 +13,57 @@
 #include "clsDatabase.h"
 #include "frmMain.h"
 
-void frmMain::RecordEdit(const std::function<void(EditStep&)>& change) {
-    if (openStep) {
-        change(*openStep);
-        return;
-    }
-    EditStep step(gDatabase->nCurrentItem);
-    openStep = &step;
-    try {
-        change(step);
-    } catch (...) {
-        openStep = nullptr;
-        // Whatever the command did to the items is taken back; the grid and the
-        // pane show them again as they are.
-        const int32_t current = step.currentBefore;
-        step.Undo();
-        FillItemGrid();
-        ShowAfterHistoryMove(current);
-        throw;
-    }
-    openStep = nullptr;
-    step.currentAfter = gDatabase->nCurrentItem;
-    const bool changed = !step.Empty();
-    history.Record(std::move(step));
-    // The current item as it now stands is what its next change undoes to.
-    if (changed && gDatabase->nCurrentItem >= 0 && gDatabase->nCurrentItem < GetItemCount()) {
-        shownIndex = gDatabase->nCurrentItem;
-        shownItem = *InfoItems[shownIndex];
-    }
+void frmMain::CommitTyping() {
+    if (!gDatabase.exists()) return;
+    SaveChanges();
+    // Typing after the command is a step of its own.
+    session.EndGroup();
+}
+
+void frmMain::SessionChanged() {
     UpdateChangedState();
+    if (InfoItems.empty()) return;
+    lDatabaseSize = gDatabase->CalcDBSize();
+    const int32_t current = gDatabase->nCurrentItem;
+    lItemSize = current >= 0 && current < GetItemCount() ? InfoItems[current]->GetItemSize() : 0;
+    if (current >= 0 && current < GetItemCount() && GetItemKind(current) == kKindText) {
+        lTextLength = static_cast<int32_t>(InfoItems[current]->GetText().size());
+    }
+    UpdateStatusBar("-1", lDatabaseSize, lItemSize, GetItemCount());
+}
+
+void frmMain::SessionRolledBack(int32_t current) {
+    // Whatever the command did to the items was taken back; the grid and the
+    // pane show them again as they are.
+    FillItemGrid();
+    ShowAfterHistoryMove(current);
 }
 
 void frmMain::UpdateChangedState() {
     if (InfoItems.empty()) return;
     const bool unstored = HeaderBoxesDiffer() || ItemPaneDiffers();
-    gDatabase->SetDirty(!history.AtSavedPoint() || unstored);
+    gDatabase->SetDirty(!session.AtSavedPoint() || unstored);
     // Edits still in the boxes are stored, then undone.
-    mnuUndo->setEnabled(history.CanUndo() || unstored);
-    mnuRedo->setEnabled(history.CanRedo());
+    mnuUndo->setEnabled(session.CanUndo() || unstored);
+    mnuRedo->setEnabled(session.CanRedo());
 }
 
 void frmMain::mnuUndo_Click() {
+    // What was being typed is a step of its own (the command guard stored it),
+    // and this undoes it.
     SaveChanges();
+    if (!session.CanUndo()) return;
     gDatabase->nCurrentItem = -1;
-    const EditStep* step = history.Undo(this);
-    ShowAfterHistoryMove(step ? step->currentBefore : shownIndex);
+    const EditStep* step = session.Undo(this);
+    ShowAfterHistoryMove(step->currentBefore);
 }
 
 void frmMain::mnuRedo_Click() {
     SaveChanges();
-    if (!history.CanRedo()) return;
+    if (!session.CanRedo()) return;
     gDatabase->nCurrentItem = -1;
-    const EditStep* step = history.Redo(this);
-    ShowAfterHistoryMove(step ? step->currentAfter : shownIndex);
+    const EditStep* step = session.Redo(this);
+    ShowAfterHistoryMove(step->currentAfter);
 }
 
 void frmMain::ShowAfterHistoryMove(int32_t current) {

@@ -179,17 +179,15 @@ void frmMain::CreateControls() {
     nameFont.setFamilies({"Tahoma", "DejaVu Sans", "Sans Serif"});
     nameFont.setPointSizeF(9.75);
     txtItemName->setFont(nameFont);
-    listPane = new ListPane(central);
-    textPane = new TextPane(central);
+    listPane = new ListPane(session, central);
+    textPane = new TextPane(session, central);
     panes[kKindList] = listPane;
     panes[kKindText] = textPane;
-    panes[kKindBitmap] = new BitmapPane(central);
-    tablePane = new TablePane(central);
+    panes[kKindBitmap] = new BitmapPane(session, central);
+    tablePane = new TablePane(session, central);
     panes[kKindTable] = tablePane;
-    stockPane = new StockPane(central);
+    stockPane = new StockPane(session, central);
     panes[kKindStock] = stockPane;
-    // The list maker reads the database: the whole window is stored first.
-    stockPane->SaveChanges = [this] { SaveChanges(); };
     for (ItemPane* pane : panes) {
         if (!pane) continue;
         pane->hide();
@@ -235,7 +233,7 @@ void frmMain::CreateControls() {
     GuardedConnect(cmdBack, &QPushButton::clicked, this, &frmMain::cmdBack_Click);
     GuardedConnect(cmdContents, &QPushButton::clicked, this, &frmMain::cmdContents_Click);
     GuardedConnect(listPane, &ListPane::editListRequested, this, &frmMain::cmdEditHelpList_Click);
-    GuardedConnect(textPane, &TextPane::textLengthChanged, this, &frmMain::txtTextItem_Change);
+    GuardedInputConnect(textPane, &TextPane::textLengthChanged, this, &frmMain::txtTextItem_Change);
     GuardedConnect(cmdAddList, &QPushButton::clicked, this, &frmMain::cmdAddList_Click);
     GuardedConnect(cmdDeleteInfoItem, &QPushButton::clicked, this,
                    &frmMain::cmdDeleteInfoItem_Click);
@@ -245,15 +243,15 @@ void frmMain::CreateControls() {
     GuardedConnect(txtFind, &QLineEdit::textEdited, this, &frmMain::txtFind_Change);
     GuardedConnect(txtFind, &QLineEdit::returnPressed, this, &frmMain::txtFind_Enter);
     GuardedConnect(grdVellixItems, &SpreadGrid::LeaveRow, this, &frmMain::grdVellixItems_LeaveRow);
-    GuardedConnect(txtItemName, &QLineEdit::textChanged, this, &frmMain::txtItemName_Change);
-    GuardedConnect(txtVellixName, &QLineEdit::textChanged, this, &frmMain::txtVellixName_Change);
-    GuardedConnect(txtInternalInfoName, &QLineEdit::textChanged, this,
-                   &frmMain::txtInternalInfoName_Change);
+    GuardedInputConnect(txtItemName, &QLineEdit::textChanged, this, &frmMain::txtItemName_Change);
+    GuardedInputConnect(txtVellixName, &QLineEdit::textChanged, this,
+                        &frmMain::txtVellixName_Change);
+    GuardedInputConnect(txtInternalInfoName, &QLineEdit::textChanged, this,
+                        &frmMain::txtInternalInfoName_Change);
 }
 
 void frmMain::ConnectPane(ItemPane* pane) {
-    GuardedConnect(pane, &ItemPane::edited, this, &frmMain::MarkChangedIfPaneDiffers);
-    GuardedConnect(pane, &ItemPane::itemChanged, this, &frmMain::PaneItemChanged);
+    GuardedInputConnect(pane, &ItemPane::edited, this, &frmMain::MarkChangedIfPaneDiffers);
     connect(pane, &ItemPane::goToItem, this, [this](int32_t index) {
         RunCommand([this, index] {
             int32_t row = index + 1;
@@ -276,7 +274,10 @@ bool frmMain::RealisticSize() const {
 
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (gDatabase.exists() && gDatabase->screenDisplayFlag) RunCommand([this] { ResizeMe(); });
+    // Laying the window out anew is no command: what is being typed stays open.
+    if (gDatabase.exists() && gDatabase->screenDisplayFlag) {
+        RunInputHandler([this] { ResizeMe(); });
+    }
 }
 
 int frmMain::ToolbarHeight() const {

@@ -66,9 +66,6 @@ void frmMain::ChangeCurrentItem(int32_t row) {
     } loadingEnd{itemLoadingFlag};
 
     const clsVellixItem& item = *InfoItems[gDatabase->nCurrentItem];
-    // What a pane writes into the item at once is undone back to this.
-    shownIndex = gDatabase->nCurrentItem;
-    shownItem = item;
     if (gDatabase->nCurrentItem != 0) {
         txtItemName->setText(FromAnsi(TrimSpaces(item.Name)));
         txtItemName->setCursorPosition(txtItemName->text().size());
@@ -155,65 +152,49 @@ void frmMain::MarkChangedIfPaneDiffers() {
 
 void frmMain::SaveChanges() {
     if (fileOperationBusy || !gDatabase->screenDisplayFlag || InfoItems.empty()) return;
+    // A cell editor of any grid hands its text to its grid, which stores it.
+    for (SpreadGrid* grid : findChildren<SpreadGrid*>()) grid->CommitEdit();
     // The item first: it is the part that can refuse what the boxes hold, and a
     // refusal must leave the whole database as it was.
     SaveItemChanges();
     std::string title = TrimTrailingSpaces(ToAnsi(txtVellixName->text()));
     if (title != TrimTrailingSpaces(InfoItems[0]->Name)) {
-        RecordEdit([&](EditStep& step) {
-            step.KeepItem(0);
-            InfoItems[0]->Name = title;
+        session.ChangeItem(0, [&](clsVellixItem& contents) {
+            contents.Name = title;
+            return true;
         });
     }
     std::string palmName = TrimTrailingSpaces(ToAnsi(txtInternalInfoName->text()));
     if (palmName != TrimTrailingSpaces(gDatabase->InfoPalmName)) {
-        RecordEdit([&](EditStep& step) { step.SetPalmName(*gDatabase, palmName); });
+        session.Record([&](EditStep& step) { step.SetPalmName(*gDatabase, palmName); });
     }
 }
 
 void frmMain::SaveItemChanges() {
     int32_t current = gDatabase->nCurrentItem;
     if (current <= 0 || current >= GetItemCount()) return;
-    clsVellixItem& item = *InfoItems[current];
     QStringList unstorable;
-    std::string name = TrimSpaces(ToAnsi(txtItemName->text(), &unstorable));
-    // The item as shown is what the store is undone to.
-    const bool shownIsCurrent = shownIndex == current;
-    RecordEdit([&](EditStep& step) {
-        if (!shownIsCurrent) step.KeepItem(current);
-        bool changed = false;
-        // The pane first: it is the part that can refuse what the controls hold,
-        // and a refusal must leave the whole database as it was.
-        if (ItemPane* pane = PaneOfKind(GetItemKind(current))) {
-            changed = pane->StoreItem(current);
-            for (const QString& character : pane->TakeUnstorable()) {
-                if (!unstorable.contains(character)) unstorable.append(character);
-            }
+    const std::string name = TrimSpaces(ToAnsi(txtItemName->text(), &unstorable));
+    // Each box is a step of its own, as typing in it was. The pane first: it is
+    // the part that can refuse what the controls hold, and a refusal must leave
+    // the database as it was.
+    if (ItemPane* pane = PaneOfKind(GetItemKind(current))) {
+        pane->StoreItem(current);
+        for (const QString& character : pane->TakeUnstorable()) {
+            if (!unstorable.contains(character)) unstorable.append(character);
         }
+    }
+    session.ChangeItem(current, [&](clsVellixItem& item) {
         std::string stored = item.Name;
-        if (name != TrimSpaces(TrimNulString(stored))) {
-            item.Name = name;
-            changed = true;
-        }
-        if (changed && shownIsCurrent) step.ItemReplaced(current, shownItem);
+        if (name == TrimSpaces(TrimNulString(stored))) return false;
+        item.Name = name;
+        return true;
     });
-    ReportUnstorable(unstorable, current, TrimSpaces(item.Name));
+    ReportUnstorable(unstorable, current, TrimSpaces(InfoItems[current]->Name));
 }
 
 ItemPane* frmMain::PaneOfKind(int16_t kind) const {
     return kind >= 0 && kind < static_cast<int16_t>(panes.size()) ? panes[kind] : nullptr;
-}
-
-void frmMain::PaneItemChanged() {
-    const int32_t current = gDatabase->nCurrentItem;
-    if (shownIndex == current) {
-        RecordEdit([&](EditStep& step) { step.ItemReplaced(current, std::move(shownItem)); });
-    } else {
-        gDatabase->SetDirty(true);
-    }
-    lItemSize = InfoItems[gDatabase->nCurrentItem]->GetItemSize();
-    lDatabaseSize = gDatabase->CalcDBSize();
-    UpdateStatusBar("-1", lDatabaseSize, lItemSize, GetItemCount());
 }
 
 void frmMain::UpdateStatusBar(const QString& caption, int64_t db, int64_t item, int32_t count) {
@@ -287,13 +268,13 @@ QString frmMain::ShowTextItem() {
 void frmMain::cmdEditHelpList_Click() {
     SaveChanges();
     const int32_t current = gDatabase->nCurrentItem;
-    clsVellixItem& item = *InfoItems[current];
+    const clsVellixItem& item = session.Item(current);
     const std::string list = item.GetList();
     std::optional<std::string> chosen = frmListMaker::EditList(this, list, TrimSpaces(item.Name));
     if (chosen && *chosen != list) {
-        RecordEdit([&](EditStep& step) {
-            step.KeepItem(current);
-            item.SetList(*chosen);
+        session.ChangeItem(current, [&](clsVellixItem& edited) {
+            edited.SetList(*chosen);
+            return true;
         });
     }
     ChangeCurrentItem(current + 1);

@@ -1,6 +1,6 @@
 // Commands that change the set and order of items: add, delete, move up and
 // down, the imports of the import dialog, and the two link searches (parents
-// and orphans) with their dialogs. Every change goes through the edit history.
+// and orphans) with their dialogs. Every change is a step of the edit session.
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,11 +59,13 @@ void frmMain::AddNewItem() {
 
 int32_t frmMain::AppendInfoItem(const std::string& strName, std::unique_ptr<clsVellixItem> infoItem,
                                 bool lSlideItems, int32_t selfIndex) {
+    // The current item's typing is stored before another item becomes current.
+    SaveChanges();
     const int32_t previous = gDatabase->nCurrentItem;
     const int32_t position = std::max(previous, 0) + 1;
     infoItem->Name = strName;
     const int16_t kind = infoItem->GetType();
-    RecordEdit([&](EditStep& step) {
+    session.Record([&](EditStep& step) {
         step.InsertItem(position, std::move(infoItem), lSlideItems, selfIndex);
         AddCurrentItemToBackList(static_cast<int16_t>(previous));
         gDatabase->nCurrentItem = -1;
@@ -99,7 +101,7 @@ void frmMain::DeleteCurrentItem() {
         return;
     }
     int32_t removedLinks = 0;
-    RecordEdit([&](EditStep& step) {
+    session.Record([&](EditStep& step) {
         removedLinks = step.RemoveItem(current);
         gDatabase->nCurrentItem = -1;
         RemoveItemRow(current + 1);
@@ -115,7 +117,7 @@ void frmMain::DeleteCurrentItem() {
 }
 
 void frmMain::SwapItems(int32_t a, int32_t b) {
-    RecordEdit([&](EditStep& step) {
+    session.Record([&](EditStep& step) {
         step.SwapItems(a, b);
         SetItemRow(a, ItemRowCaption(a), InfoItems[a]->GetType());
         SetItemRow(b, ItemRowCaption(b), InfoItems[b]->GetType());
@@ -130,7 +132,7 @@ void frmMain::cmdUp_Click() {
         ReportMessage("This item can't be moved up.");
         return;
     }
-    RecordEdit([&](EditStep&) {
+    session.Record([&](EditStep&) {
         gDatabase->nCurrentItem = -1;
         SwapItems(current, current - 1);
         int32_t row = current;
@@ -149,7 +151,7 @@ void frmMain::cmdDn_Click() {
         ReportMessage("The contents item can't be moved down.");
         return;
     }
-    RecordEdit([&](EditStep&) {
+    session.Record([&](EditStep&) {
         gDatabase->nCurrentItem = -1;
         SwapItems(current, current + 1);
         int32_t row = current + 2;
@@ -212,7 +214,7 @@ void frmMain::AppendRawText(std::string& filePath) {
                           EscapeControlCharacters(filePath) + " were not added.");
     }
     SaveChanges();
-    RecordEdit([&](EditStep& step) {
+    session.Record([&](EditStep& step) {
         const int32_t first = GetItemCount();
         for (RawTextRecord& record : records) {
             auto item = std::make_unique<clsVellixItem>();

@@ -14,7 +14,6 @@
 #include "Bitmap.h"
 #include "CommandGuard.h"
 #include "FileDialogs.h"
-#include "ItemStore.h"
 #include "Messages.h"
 #include "StringRoutines.h"
 #include "TextCodec.h"
@@ -82,13 +81,9 @@ std::string SuggestedFileName(const std::string& itemName) {
     if (name.isEmpty()) name = "Bitmap";
     return ToPath(name + ".bmp");
 }
-
-std::string DescribeItem(int32_t index) {
-    return "item " + std::to_string(index) + " \"" + TrimSpaces(InfoItems[index]->Name) + "\"";
-}
 }  // namespace
 
-BitmapPane::BitmapPane(QWidget* parent) : ItemPane(parent) {
+BitmapPane::BitmapPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, parent) {
     setObjectName("picImageViewer");
     setAcceptDrops(true);
 
@@ -139,27 +134,28 @@ BitmapPane::BitmapPane(QWidget* parent) : ItemPane(parent) {
     GuardedConnect(cmdBrowseBitmap, &QPushButton::clicked, this,
                    &BitmapPane::cmdBrowseBitmap_Click);
     GuardedConnect(cmdSaveBitmap, &QPushButton::clicked, this, &BitmapPane::cmdSaveBitmap_Click);
-    GuardedConnect(sclBitmapItem, &QScrollBar::valueChanged, this,
-                   &BitmapPane::sclBitmapItem_Change);
-    GuardedConnect(hsclBitmapItem, &QScrollBar::valueChanged, this,
-                   &BitmapPane::hsclBitmapItem_Change);
+    GuardedInputConnect(sclBitmapItem, &QScrollBar::valueChanged, this,
+                        &BitmapPane::sclBitmapItem_Change);
+    GuardedInputConnect(hsclBitmapItem, &QScrollBar::valueChanged, this,
+                        &BitmapPane::hsclBitmapItem_Change);
     PlacePicture();
 }
 
 int32_t BitmapPane::ShownItem() const {
-    if (shownIndex < 0 || shownIndex >= GetItemCount() ||
-        InfoItems[shownIndex]->GetType() != kKindBitmap) {
+    if (shownIndex < 0 || shownIndex >= Editor().ItemCount() ||
+        Editor().Item(shownIndex).GetType() != kKindBitmap) {
         throw VellixError("No Bitmap item is shown.");
     }
     return shownIndex;
 }
 
+std::string BitmapPane::DescribeItem(int32_t index) const {
+    return "item " + std::to_string(index) + " \"" + TrimSpaces(Editor().Item(index).Name) + "\"";
+}
+
 QString BitmapPane::ShowBitmapItem(int32_t index) {
-    if (index < 0 || index >= GetItemCount()) {
-        throw VellixError("There is no item " + std::to_string(index) + " to show.");
-    }
+    const std::vector<uint8_t>& data = Editor().Item(index).RawData();
     shownIndex = index;
-    const std::vector<uint8_t>& data = InfoItems[index]->RawData();
     // The same data as last time already show: neither convert nor redraw.
     if (data != lastShownBitmap) {
         lastShownBitmap = data;
@@ -260,17 +256,19 @@ void BitmapPane::hsclBitmapItem_Change(int value) {
 void BitmapPane::LoadBitmapFile(const std::string& filePath) {
     const int32_t index = ShownItem();
     std::string path = filePath;
-    // The import converts into a scratch image and writes the item only once the
-    // whole file has been taken; a refused file leaves the item as it was.
-    if (!InfoItems[index]->ImportBitmapItem(path)) {
-        if (!path.empty()) {
-            ReportMessage(EscapeControlCharacters(path) +
-                          " was not loaded: " + DescribeItem(index) + " keeps its bitmap.");
-        }
+    // The file is converted into a copy of the item, which takes the item's place
+    // only once the whole file has been taken.
+    std::string refusal;
+    Editor().ChangeItem(index, [&](clsVellixItem& item) {
+        refusal = item.LoadBitmapFile(path);
+        return refusal.empty() && !path.empty();
+    });
+    if (!refusal.empty()) {
+        ReportMessage(EscapeControlCharacters(path) + " was not loaded: " + DescribeItem(index) +
+                      " keeps its bitmap. " + refusal);
         return;
     }
-    ShowBitmapItem(index);
-    emit itemChanged();
+    if (!path.empty()) ShowBitmapItem(index);
 }
 
 void BitmapPane::cmdBrowseBitmap_Click() {
@@ -280,13 +278,13 @@ void BitmapPane::cmdBrowseBitmap_Click() {
 void BitmapPane::cmdSaveBitmap_Click() {
     const int32_t index = ShownItem();
     std::vector<uint8_t> data;
-    InfoItems[index]->GetBitmapData(data);
+    Editor().Item(index).GetBitmapData(data);
     if (data.size() <= kPalmHeaderSize) {
         ReportMessage("The bitmap of " + DescribeItem(index) + " holds no picture to save.");
         return;
     }
     std::string path =
-        SaveFileDialog("Save Picture As:", SuggestedFileName(InfoItems[index]->Name), "", 2);
+        SaveFileDialog("Save Picture As:", SuggestedFileName(Editor().Item(index).Name), "", 2);
     if (path.empty()) return;
     // The export reports its own failure; the old file is kept when it fails.
     ExportPalmBitmap(path, data);

@@ -14,12 +14,11 @@ class QScrollBar;
 // bitmap pixel in a clipping area with scroll bars, its size in pixels, "Load..."
 // to replace the bitmap with a Windows bitmap file (also by dropping a .bmp file
 // on the pane) and "Save Picture..." to write it out as one. The picture cannot
-// be edited in place: a load writes into the item at once and says so with
-// itemChanged().
+// be edited in place: a load writes into the item at once, as one step.
 class BitmapPane : public ItemPane {
     Q_OBJECT
   public:
-    explicit BitmapPane(QWidget* parent = nullptr);
+    explicit BitmapPane(ItemEditor& editor, QWidget* parent = nullptr);
 
     QString ShowItem(int32_t index) override { return ShowBitmapItem(index); }
     // The picture has no text to set a font on.
@@ -33,7 +32,8 @@ class BitmapPane : public ItemPane {
     void LayoutBitmapPane(const std::vector<uint8_t>& bitmapData);
 
     // Replaces the shown item's bitmap with a Windows bitmap file; an empty path
-    // asks for the file. A refused file leaves the item as it was.
+    // asks for the file. A refused file leaves the item as it was, and one
+    // message says so and why.
     void LoadBitmapFile(const std::string& filePath);
 
     // The data whose picture the pane shows.
@@ -56,6 +56,7 @@ class BitmapPane : public ItemPane {
     void PlacePicture();
     // The item the pane shows; throws VellixError when none is.
     int32_t ShownItem() const;
+    std::string DescribeItem(int32_t index) const;
 
     QLabel* lblBMPHeight = nullptr;
     QLabel* lblBMPWidth = nullptr;

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "EditSession.h"
+
 // The place and size a pane is given, from the main window's layout (twips).
 struct PaneLayout {
     int32_t formWidth = 9600;   // the window's outer width, as the layout counts it
@@ -17,18 +19,19 @@ struct PaneLayout {
 // stores the user's edits back. The main window keeps one pane per kind at the
 // same place and shows the one of the current item's kind.
 //
-// Panes read and change the item array (InfoItems) by index; they never reach
-// into the main window. What the window must know, they say with a signal.
+// Panes read items through the editor they are given and change an item only
+// through it, each change one recorded step at the moment it is made; they never
+// reach into the main window. What the window must know, they say with a signal.
 class ItemPane : public QWidget {
     Q_OBJECT
   public:
-    using QWidget::QWidget;
+    ItemPane(ItemEditor& editor, QWidget* parent) : QWidget(parent), editor_(editor) {}
 
     // Fills the pane from item `index` and returns the status-bar caption
     // ("Table Item"). Showing never changes the item.
     virtual QString ShowItem(int32_t index) = 0;
-    // Stores what the controls hold into item `index`. A refusal throws before
-    // anything changes. True when the item changed.
+    // Stores what the controls hold into item `index`, through the editor. A
+    // refusal throws before anything changes. True when the item changed.
     virtual bool StoreItem(int32_t /*index*/) { return false; }
     // The characters the last StoreItem could not store (they were stored as
     // '?'); the window names them, with the item, in one message.
@@ -44,9 +47,12 @@ class ItemPane : public QWidget {
     // The user changed a control whose content is stored later (StoreItem);
     // the window checks whether the database now counts as changed.
     void edited();
-    // The pane wrote a change into the item at once (a table cell, a stock pair,
-    // a loaded picture): the database is changed, the sizes may differ.
-    void itemChanged();
-    // The user asked to go to another item (index into InfoItems).
+    // The user asked to go to another item (by its index).
     void goToItem(int32_t index);
+
+  protected:
+    ItemEditor& Editor() const { return editor_; }
+
+  private:
+    ItemEditor& editor_;
 };

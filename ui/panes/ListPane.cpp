@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "CommandGuard.h"
-#include "ItemStore.h"
 #include "TextCodec.h"
 #include "Twips.h"
 
@@ -16,23 +15,23 @@ constexpr int kItemIndexRole = Qt::UserRole;
 constexpr int kPaneTop = 850;
 }  // namespace
 
-ListPane::ListPane(QWidget* parent) : ItemPane(parent) {
+ListPane::ListPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, parent) {
     setObjectName("picListItems");
     lstListItems = new QListWidget(this);
     lstListItems->setObjectName("lstListItems");
     lstListItems->setAccessibleName("Items of the list");
     cmdEditHelpList = new QPushButton("Edit &List...", this);
     cmdEditHelpList->setObjectName("cmdEditHelpList");
-    GuardedConnect(lstListItems, &QListWidget::itemSelectionChanged, this,
-                   &ListPane::lstListItems_Click);
+    GuardedInputConnect(lstListItems, &QListWidget::itemSelectionChanged, this,
+                        &ListPane::lstListItems_Click);
     connect(cmdEditHelpList, &QPushButton::clicked, this, &ListPane::editListRequested);
 }
 
 QString ListPane::ShowItem(int32_t index) {
-    const clsVellixItem& item = *InfoItems[index];
+    const clsVellixItem& item = Editor().Item(index);
     QSignalBlocker blocker(lstListItems);
     lstListItems->clear();
-    for (const ListBoxEntry& entry : item.FillList(InfoItems)) {
+    for (const ListBoxEntry& entry : item.FillList(Editor().Items())) {
         auto* row = new QListWidgetItem(FromAnsi(entry.text), lstListItems);
         row->setData(kItemIndexRole, entry.itemData);
     }

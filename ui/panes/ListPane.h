@@ -10,7 +10,7 @@ class QPushButton;
 class ListPane : public ItemPane {
     Q_OBJECT
   public:
-    explicit ListPane(QWidget* parent);
+    ListPane(ItemEditor& editor, QWidget* parent);
 
     QString ShowItem(int32_t index) override;
     void ApplyItemFont(const QFont& font, int16_t fontIndex) override;

@@ -17,7 +17,6 @@
 
 #include "ComRoutines.h"
 #include "CommandGuard.h"
-#include "ItemStore.h"
 #include "Messages.h"
 #include "StringRoutines.h"
 #include "TextBoxes.h"
@@ -75,14 +74,6 @@ QString PairEntryText(const clsVellixItem& item, int16_t pair) {
                     FormatStockValue(item.GetStockItemValue(pair)));
 }
 
-// What cannot be stored is said, with the item, and the rest is kept.
-void ReportUnstorable(const QStringList& unstorable, int32_t index) {
-    if (unstorable.isEmpty()) return;
-    ReportMessage("Some characters cannot be stored in item " + std::to_string(index) + " \"" +
-                  TrimSpaces(InfoItems[index]->Name) +
-                  "\" and were stored as \"?\": " + DescribeCharacters(unstorable) + ".");
-}
-
 // The single a value box stands for: its leading number, 0 when it has none.
 float StockValueOf(const QString& boxText) {
     double number = LeadingNumber(ToAnsi(boxText));
@@ -110,7 +101,7 @@ struct LoadingScope {
 
 StockPane::ListEditor StockPane::EditList = &frmListMaker::EditList;
 
-StockPane::StockPane(QWidget* parent) : ItemPane(parent) {
+StockPane::StockPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, parent) {
     setObjectName("StockPane");
     tabStock = new QTabWidget(this);
     tabStock->setObjectName("tabStock");
@@ -205,21 +196,26 @@ StockPane::StockPane(QWidget* parent) : ItemPane(parent) {
                         cmdStockListEditor, lstStockLinks};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-    GuardedConnect(lstStockItems, &QListWidget::itemSelectionChanged, this,
-                   &StockPane::lstStockItems_Click);
-    GuardedConnect(txtStockItemLabel, &QLineEdit::textChanged, this,
-                   &StockPane::txtStockItemLabel_Change);
-    GuardedConnect(txtStockItemValue, &QLineEdit::textChanged, this,
-                   &StockPane::txtStockItemValue_Change);
+    GuardedInputConnect(lstStockItems, &QListWidget::itemSelectionChanged, this,
+                        &StockPane::lstStockItems_Click);
+    GuardedInputConnect(txtStockItemLabel, &QLineEdit::textChanged, this,
+                        &StockPane::txtStockItemLabel_Change);
+    GuardedInputConnect(txtStockItemValue, &QLineEdit::textChanged, this,
+                        &StockPane::txtStockItemValue_Change);
+    // Leaving a pair's box ends its typing step.
+    for (QLineEdit* box : {txtStockItemLabel, txtStockItemValue}) {
+        connect(box, &QLineEdit::editingFinished, this, [this] { Editor().EndGroup(); });
+    }
     GuardedConnect(cmdInsertStockItem, &QPushButton::clicked, this,
                    &StockPane::cmdInsertStockItem_Click);
     GuardedConnect(cmdRemoveStockItem, &QPushButton::clicked, this,
                    &StockPane::cmdRemoveStockItem_Click);
     GuardedConnect(cmdStockListEditor, &QPushButton::clicked, this,
                    &StockPane::cmdStockListEditor_Click);
-    GuardedConnect(txtBarcode, &QLineEdit::textChanged, this, &StockPane::GeneralBox_Change);
-    GuardedConnect(txtSKU, &QLineEdit::textChanged, this, &StockPane::GeneralBox_Change);
-    GuardedConnect(txtStockDesc, &QPlainTextEdit::textChanged, this, &StockPane::GeneralBox_Change);
+    GuardedInputConnect(txtBarcode, &QLineEdit::textChanged, this, &StockPane::GeneralBox_Change);
+    GuardedInputConnect(txtSKU, &QLineEdit::textChanged, this, &StockPane::GeneralBox_Change);
+    GuardedInputConnect(txtStockDesc, &QPlainTextEdit::textChanged, this,
+                        &StockPane::GeneralBox_Change);
     LayoutStockPane();
 }
 
@@ -230,15 +226,23 @@ QString StockPane::ShowItem(int32_t index) {
     return "Stock Item";
 }
 
+void StockPane::ReportUnstorable(const QStringList& unstorable, int32_t index) const {
+    if (unstorable.isEmpty()) return;
+    ReportMessage("Some characters cannot be stored in item " + std::to_string(index) + " \"" +
+                  TrimSpaces(Editor().Item(index).Name) +
+                  "\" and were stored as \"?\": " + DescribeCharacters(unstorable) + ".");
+}
+
 void StockPane::ShowStockItem(int32_t index) {
-    if (index < 0 || index >= GetItemCount() || InfoItems[index]->GetType() != kKindStock) {
+    if (index < 0 || index >= Editor().ItemCount() ||
+        Editor().Item(index).GetType() != kKindStock) {
         throw VellixError("Item " + std::to_string(index) + " is not a stock item.");
     }
     LayoutStockPane();
     LoadingScope loading(itemLoadingFlag);
     shownItem = index;
     StockItemList fields;
-    InfoItems[index]->GetStockItemList(fields);
+    Editor().Item(index).GetStockItemList(fields);
     // An item that never received stock contents has no fields to edit: it is
     // shown empty and cannot be changed here.
     const bool hasFields = !fields.empty();
@@ -265,8 +269,8 @@ void StockPane::ShowFirstTab() {
 }
 
 bool StockPane::PendingGeneralFields(int32_t index, GeneralFields& fields) const {
-    if (index != shownItem || index < 0 || index >= GetItemCount()) return false;
-    const clsVellixItem& item = *InfoItems[index];
+    if (index != shownItem || index < 0 || index >= Editor().ItemCount()) return false;
+    const clsVellixItem& item = Editor().Item(index);
     if (item.GetType() != kKindStock) return false;
     StockItemList stored;
     item.GetStockItemList(stored);
@@ -304,13 +308,15 @@ bool StockPane::StoreItem(int32_t index) {
 bool StockPane::SaveStockChanges(int32_t index) {
     GeneralFields pending;
     if (!PendingGeneralFields(index, pending)) return false;
-    clsVellixItem& item = *InfoItems[index];
-    StockItemList fields;
-    item.GetStockItemList(fields);
-    fields[kBarcodeField] = std::move(pending.barcode);
-    fields[kSkuField] = std::move(pending.sku);
-    fields[kDescriptionField] = std::move(pending.description);
-    item.SetStockItemList(fields);
+    Editor().ChangeItem(index, [&](clsVellixItem& item) {
+        StockItemList fields;
+        item.GetStockItemList(fields);
+        fields[kBarcodeField] = pending.barcode;
+        fields[kSkuField] = pending.sku;
+        fields[kDescriptionField] = pending.description;
+        item.SetStockItemList(fields);
+        return true;
+    });
     // What the boxes hold now is stored: until they change again there is
     // nothing more to store, nor to report.
     shownBarcode = txtBarcode->text();
@@ -326,10 +332,24 @@ void StockPane::GeneralBox_Change() {
 
 // ---- Value pairs ---------------------------------------------------------------
 
-clsVellixItem* StockPane::ShownStockItem() const {
-    if (shownItem < 0 || shownItem >= GetItemCount()) return nullptr;
-    clsVellixItem* item = InfoItems[shownItem].get();
-    return item->GetType() == kKindStock ? item : nullptr;
+const clsVellixItem* StockPane::ShownStockItem() const {
+    if (shownItem < 0 || shownItem >= Editor().ItemCount()) return nullptr;
+    const clsVellixItem& item = Editor().Item(shownItem);
+    return item.GetType() == kKindStock ? &item : nullptr;
+}
+
+void StockPane::ChangeFields(const std::function<void(StockItemList&)>& change,
+                             const std::string& group) {
+    Editor().ChangeItem(
+        shownItem,
+        [&](clsVellixItem& item) {
+            StockItemList fields;
+            item.GetStockItemList(fields);
+            change(fields);
+            item.SetStockItemList(fields);
+            return true;
+        },
+        group);
 }
 
 int16_t StockPane::SelectedPair() const {
@@ -357,6 +377,8 @@ void StockPane::RewritePairEntry(int16_t pair) {
 }
 
 void StockPane::lstStockItems_Click() {
+    // Another pair: typing in its boxes is a step of its own.
+    Editor().EndGroup();
     LoadingScope loading(itemLoadingFlag);
     const clsVellixItem* item = ShownStockItem();
     int16_t pair = item ? SelectedPair() : int16_t{-1};
@@ -370,18 +392,15 @@ void StockPane::lstStockItems_Click() {
 
 void StockPane::txtStockItemLabel_Change() {
     if (itemLoadingFlag) return;
-    clsVellixItem* item = ShownStockItem();
+    const clsVellixItem* item = ShownStockItem();
     int16_t pair = SelectedPair();
     if (!item || pair < 0) return;
     QStringList unstorable;
     std::string label = ToAnsi(txtStockItemLabel->text(), &unstorable);
     if (label == item->GetStockItemLabel(pair)) return;
-    StockItemList fields;
-    item->GetStockItemList(fields);
-    fields[LabelField(pair)] = label;
-    item->SetStockItemList(fields);
+    ChangeFields([&](StockItemList& fields) { fields[LabelField(pair)] = label; },
+                 "label " + std::to_string(pair));
     RewritePairEntry(pair);
-    emit itemChanged();
     if (!unstorable.isEmpty()) {
         // The box shows what the label now holds, so the same characters are not
         // reported again at the next key.
@@ -396,39 +415,38 @@ void StockPane::txtStockItemLabel_Change() {
 
 void StockPane::txtStockItemValue_Change() {
     if (itemLoadingFlag) return;
-    clsVellixItem* item = ShownStockItem();
+    const clsVellixItem* item = ShownStockItem();
     int16_t pair = SelectedPair();
     if (!item || pair < 0) return;
     // Compared as singles, as the value is stored: the box's text for 1.1 stands
     // for the single the item holds, not for a different value.
     float value = StockValueOf(txtStockItemValue->text());
     if (value == item->GetStockItemValue(pair)) return;
-    StockItemList fields;
-    item->GetStockItemList(fields);
-    fields[ValueField(pair)] = value;
-    item->SetStockItemList(fields);
+    ChangeFields([&](StockItemList& fields) { fields[ValueField(pair)] = value; },
+                 "value " + std::to_string(pair));
     RewritePairEntry(pair);
-    emit itemChanged();
 }
 
 void StockPane::cmdInsertStockItem_Click() {
-    clsVellixItem* item = ShownStockItem();
-    if (!item) return;
+    if (!ShownStockItem()) return;
     int16_t position = static_cast<int16_t>(SelectedPair() + 1);
-    item->AddStockItemToList("New Item", 1.0f, position);
+    Editor().ChangeItem(shownItem, [&](clsVellixItem& item) {
+        item.AddStockItemToList("New Item", 1.0f, position);
+        return true;
+    });
     FillPairList(position);
-    emit itemChanged();
 }
 
 void StockPane::cmdRemoveStockItem_Click() {
-    clsVellixItem* item = ShownStockItem();
-    if (!item) return;
+    if (!ShownStockItem()) return;
     int16_t pair = SelectedPair();
     // With no pair selected nothing is removed, and nothing is changed.
     if (pair < 0) return;
-    item->DeleteStockItemFromList(pair);
+    Editor().ChangeItem(shownItem, [&](clsVellixItem& item) {
+        item.DeleteStockItemFromList(pair);
+        return true;
+    });
     FillPairList(pair);
-    emit itemChanged();
 }
 
 // ---- Links -------------------------------------------------------------------------
@@ -437,30 +455,26 @@ void StockPane::FillLinkList() {
     lstStockLinks->clear();
     const clsVellixItem* item = ShownStockItem();
     if (!item) return;
-    for (const ListBoxEntry& entry : item->FillList(InfoItems)) {
+    for (const ListBoxEntry& entry : item->FillList(Editor().Items())) {
         auto* row = new QListWidgetItem(FromAnsi(entry.text), lstStockLinks);
         row->setData(kItemIndexRole, entry.itemData);
     }
 }
 
 void StockPane::cmdStockListEditor_Click() {
-    if (!ShownStockItem()) return;
+    // The command guard has stored what was typed, so the list maker lists the
+    // items as the window shows them.
+    const clsVellixItem* item = ShownStockItem();
+    if (!item) return;
     const int32_t index = shownItem;
-    if (SaveChanges) {
-        SaveChanges();
-    } else if (StoreItem(index)) {
-        emit itemChanged();
-    }
-    // Storing the window may have shown another item; the links are those of the
-    // item the user asked to edit.
-    if (index >= GetItemCount() || InfoItems[index]->GetType() != kKindStock) return;
-    clsVellixItem& item = *InfoItems[index];
-    const std::string links = item.GetList();
+    const std::string links = item->GetList();
     std::optional<std::string> edited = EditList(window(), links, "Stock Item Links");
     if (!edited || *edited == links) return;
-    item.SetList(*edited);
+    Editor().ChangeItem(index, [&](clsVellixItem& changed) {
+        changed.SetList(*edited);
+        return changed.GetList() != links;
+    });
     if (index == shownItem) FillLinkList();
-    if (item.GetList() != links) emit itemChanged();
 }
 
 // ---- Fonts, layout and keys --------------------------------------------------------

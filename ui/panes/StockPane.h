@@ -18,23 +18,18 @@ class clsVellixItem;
 
 // The pane of a Stock item: the tab control tabStock with "General" (barcode, SKU
 // and description, stored when the pane is stored), "Inventory" (the label/value
-// pairs, written into the item at once) and "Links" (the linked items, edited in
-// the list maker and written at once).
+// pairs, written into the item at once: typing in one box is one step per visit)
+// and "Links" (the linked items, edited in the list maker and written at once).
 class StockPane : public ItemPane {
     Q_OBJECT
   public:
-    explicit StockPane(QWidget* parent = nullptr);
+    explicit StockPane(ItemEditor& editor, QWidget* parent = nullptr);
 
     // The list maker as the pane opens it: the new list text on Done, nullopt on
     // Cancel. Tests put a scripted answer in its place.
     using ListEditor = std::function<std::optional<std::string>(
         QWidget* parent, const std::string& list, const std::string& title)>;
     static ListEditor EditList;
-
-    // Run before the list maker opens, so that it lists the items as the window
-    // shows them; the window sets it to its SaveChanges. Unset, the pane stores
-    // its own boxes.
-    std::function<void()> SaveChanges;
 
     QString ShowItem(int32_t index) override;
     bool StoreItem(int32_t index) override;
@@ -69,7 +64,11 @@ class StockPane : public ItemPane {
         QStringList unstorable;
     };
     bool PendingGeneralFields(int32_t index, GeneralFields& fields) const;
-    clsVellixItem* ShownStockItem() const;
+    const clsVellixItem* ShownStockItem() const;
+    // Changes the shown item's fields as one step (of the group, when given).
+    void ChangeFields(const std::function<void(StockItemList&)>& change,
+                      const std::string& group = {});
+    void ReportUnstorable(const QStringList& unstorable, int32_t index) const;
     int16_t SelectedPair() const;
     void FillPairList(int16_t select);
     void FillLinkList();

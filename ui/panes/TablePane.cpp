@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "CommandGuard.h"
-#include "ItemStore.h"
 #include "Messages.h"
 #include "SpreadGrid.h"
 #include "StringLists.h"
@@ -70,16 +69,6 @@ std::string StoredText(QString text, QStringList* unstorable) {
     return ToAnsi(text, unstorable);
 }
 
-std::string ItemLabel(int32_t index) {
-    return "item " + std::to_string(index) + " \"" + TrimSpaces(InfoItems[index]->Name) + "\"";
-}
-
-void ReportUnstorable(const QStringList& unstorable, int32_t index) {
-    if (unstorable.isEmpty()) return;
-    ReportMessage("Some characters cannot be stored in " + ItemLabel(index) +
-                  " and were stored as \"?\": " + DescribeCharacters(unstorable) + ".");
-}
-
 // Why a table of rows x cols is beyond the pane, or "" when it is not.
 std::string SizeRefusal(int64_t rows, int64_t cols) {
     if (rows < 0 || cols < 0) return "The grid holds no table.";
@@ -92,12 +81,6 @@ std::string SizeRefusal(int64_t rows, int64_t cols) {
         return "A table of " + size + " has more than " + std::to_string(kMaxTableCells) +
                " cells.";
     return "";
-}
-
-clsVellixItem& TableItem(int32_t index) {
-    if (index < 0 || index >= GetItemCount() || InfoItems[index]->GetType() != kKindTable)
-        throw VellixError("Item " + std::to_string(index) + " is not a Table item.");
-    return *InfoItems[index];
 }
 
 // Suspends the grid's drawing for a bulk change and restores it afterwards. The
@@ -129,7 +112,7 @@ class BulkChange {
 };
 }  // namespace
 
-TablePane::TablePane(QWidget* parent) : ItemPane(parent) {
+TablePane::TablePane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, parent) {
     setObjectName("picTable");
     auto box = [this](const char* name) {
         auto* widget = new QLineEdit(this);
@@ -164,10 +147,31 @@ TablePane::TablePane(QWidget* parent) : ItemPane(parent) {
     Place(cmdTableChange, 2700, 30, 1095, 300);
 
     GuardedConnect(cmdTableChange, &QPushButton::clicked, this, &TablePane::cmdTableChange_Click);
-    GuardedConnect(txtRows, &QLineEdit::textChanged, this, &TablePane::txtRows_Change);
-    GuardedConnect(txtCols, &QLineEdit::textChanged, this, &TablePane::txtCols_Change);
-    GuardedConnect(grdTable, &SpreadGrid::cellChanged, this, &TablePane::grdTable_Change);
+    GuardedInputConnect(txtRows, &QLineEdit::textChanged, this, &TablePane::txtRows_Change);
+    GuardedInputConnect(txtCols, &QLineEdit::textChanged, this, &TablePane::txtCols_Change);
+    GuardedInputConnect(grdTable, &SpreadGrid::cellChanged, this, &TablePane::grdTable_Change);
+    GuardedInputConnect(grdTable, &SpreadGrid::blockChanged, this,
+                        &TablePane::grdTable_BlockChange);
+    GuardedInputConnect(grdTable, &SpreadGrid::pasteClipped, this,
+                        &TablePane::grdTable_PasteClipped);
     LayoutPane(layout_);
+}
+
+const clsVellixItem& TablePane::TableItem(int32_t index) const {
+    const clsVellixItem& item = Editor().Item(index);
+    if (item.GetType() != kKindTable)
+        throw VellixError("Item " + std::to_string(index) + " is not a Table item.");
+    return item;
+}
+
+std::string TablePane::ItemLabel(int32_t index) const {
+    return "item " + std::to_string(index) + " \"" + TrimSpaces(Editor().Item(index).Name) + "\"";
+}
+
+void TablePane::ReportUnstorable(const QStringList& unstorable, int32_t index) const {
+    if (unstorable.isEmpty()) return;
+    ReportMessage("Some characters cannot be stored in " + ItemLabel(index) +
+                  " and were stored as \"?\": " + DescribeCharacters(unstorable) + ".");
 }
 
 // ---- Showing -------------------------------------------------------------------
@@ -178,6 +182,7 @@ QString TablePane::ShowTableItem(int32_t index) {
     // Until the grid is filled whole it holds no item: nothing of a half-filled
     // grid is ever stored.
     shownItem = -1;
+    gridEdited = false;
     {
         BulkChange pause(grdTable);
         std::vector<uint8_t> data;
@@ -366,9 +371,12 @@ std::vector<uint8_t> TablePane::ReadLongTableGrid(QStringList* unstorable) const
 // ---- Storing -------------------------------------------------------------------
 
 bool TablePane::Differs(int32_t index) const {
-    // A grid the user has not changed since it was filled is the item as it is,
-    // whatever layout the item's bytes use.
-    if (index != shownItem || !lastShownTable.empty()) return false;
+    if (index != shownItem) return false;
+    // A cell being typed into is stored as soon as a command runs.
+    if (grdTable->Editing()) return true;
+    // A grid the user has not changed since it was filled or stored is the item
+    // as it is, whatever layout the item's bytes use.
+    if (!gridEdited) return false;
     try {
         std::vector<uint8_t> stored;
         TableItem(index).GetTableData(stored);
@@ -379,35 +387,68 @@ bool TablePane::Differs(int32_t index) const {
 }
 
 bool TablePane::StoreItem(int32_t index) {
-    if (index != shownItem || !lastShownTable.empty()) return false;
-    clsVellixItem& item = TableItem(index);
+    if (index != shownItem || !gridEdited) return false;
+    TableItem(index);
     QStringList unstorable;
-    std::vector<uint8_t> data = ReadTableGrid(&unstorable);
-    std::vector<uint8_t> stored;
-    item.GetTableData(stored);
-    if (data == stored) return false;
-    item.SetTableData(data);
+    const std::vector<uint8_t> data = ReadTableGrid(&unstorable);
+    bool changed = false;
+    Editor().ChangeItem(index, [&](clsVellixItem& item) {
+        std::vector<uint8_t> stored;
+        item.GetTableData(stored);
+        if (data == stored) return false;
+        item.SetTableData(data);
+        return changed = true;
+    });
+    gridEdited = false;
     ReportUnstorable(unstorable, index);
-    return true;
+    return changed;
 }
 
 // ---- Handlers ------------------------------------------------------------------
 
-void TablePane::grdTable_Change(int col, int row) {
-    lastShownTable.clear();
-    // The cell shows what the item will hold.
-    QStringList unstorable;
+void TablePane::NormaliseCell(int col, int row, QStringList& unstorable) {
     const QString typed = grdTable->GetText(col, row);
     const QString stored = FromAnsi(StoredText(typed, &unstorable));
     if (stored != typed) grdTable->SetText(col, row, stored);
+}
+
+void TablePane::StoreEditedGrid(const QStringList& unstorable) {
+    lastShownTable.clear();
+    gridEdited = true;
     if (shownItem < 0) return;
     ReportUnstorable(unstorable, shownItem);
-    if (StoreItem(shownItem)) emit itemChanged();
+    StoreItem(shownItem);
+}
+
+void TablePane::grdTable_Change(int col, int row) {
+    QStringList unstorable;
+    NormaliseCell(col, row, unstorable);
+    StoreEditedGrid(unstorable);
+}
+
+void TablePane::grdTable_BlockChange(int top, int left, int bottom, int right) {
+    QStringList unstorable;
+    {
+        BulkChange pause(grdTable);
+        for (int row = top; row <= bottom; ++row)
+            for (int col = left; col <= right; ++col) NormaliseCell(col, row, unstorable);
+    }
+    StoreEditedGrid(unstorable);
+}
+
+void TablePane::grdTable_PasteClipped(int cellsLeftOut) {
+    if (shownItem < 0) return;
+    ReportMessage(std::to_string(cellsLeftOut) +
+                  " cell(s) of the pasted block lay beyond the last row or column of the "
+                  "table of " +
+                  ItemLabel(shownItem) +
+                  " and were not pasted. Enlarge the table with # Rows and # Cols and "
+                  "Reformat, then paste again.");
 }
 
 void TablePane::cmdTableChange_Click() {
     if (shownItem < 0) return;
-    clsVellixItem& item = TableItem(shownItem);
+    TableItem(shownItem);
     const long long cols = std::max(RoundHalfEven(LeadingNumberOf(txtCols->text()) + 1), 2LL);
     const long long rows = std::max(RoundHalfEven(LeadingNumberOf(txtRows->text()) + 1), 2LL);
     // Everything is checked and built before the grid or the item changes.
@@ -419,11 +460,15 @@ void TablePane::cmdTableChange_Click() {
     const bool fitsShort = rows <= static_cast<long long>(kMaxShortTableRows) &&
                            cols <= static_cast<long long>(kMaxShortTableCols);
     QStringList unstorable;
-    std::vector<uint8_t> data = GridData(rows, cols, !fitsShort, &unstorable);
-    std::vector<uint8_t> stored;
-    item.GetTableData(stored);
-    const bool changed = data != stored;
-    if (changed) item.SetTableData(data);
+    const std::vector<uint8_t> data = GridData(rows, cols, !fitsShort, &unstorable);
+    Editor().ChangeItem(shownItem, [&](clsVellixItem& item) {
+        std::vector<uint8_t> stored;
+        item.GetTableData(stored);
+        if (data == stored) return false;
+        item.SetTableData(data);
+        return true;
+    });
+    gridEdited = false;
 
     cmdTableChange->hide();
     {
@@ -434,7 +479,6 @@ void TablePane::cmdTableChange_Click() {
     }
     ShowReformatButton();
     ReportUnstorable(unstorable, shownItem);
-    if (changed) emit itemChanged();
 }
 
 void TablePane::txtRows_Change() {

@@ -16,8 +16,8 @@ class SpreadGrid;
 //
 // Grid row 1 holds the column widths, grid row 2 the table's header row and grid
 // column 1 its header column; the user edits all of them. A table of R rows and
-// C columns fills grid rows 1..R + 1 and columns 1..C. A cell edit is written
-// into the item at once.
+// C columns fills grid rows 1..R + 1 and columns 1..C. A cell edit, a pasted or
+// cut block and a Reformat are each written into the item at once, as one step.
 class TablePane : public ItemPane {
     Q_OBJECT
   public:
@@ -25,7 +25,7 @@ class TablePane : public ItemPane {
     // import accepts (kMaxTableCells), and as many columns as the grid holds.
     static constexpr int64_t kMaxTableCols = 32767;
 
-    explicit TablePane(QWidget* parent = nullptr);
+    explicit TablePane(ItemEditor& editor, QWidget* parent = nullptr);
 
     QString ShowItem(int32_t index) override { return ShowTableItem(index); }
     bool StoreItem(int32_t index) override;
@@ -59,6 +59,10 @@ class TablePane : public ItemPane {
     void txtRows_Change();
     void txtCols_Change();
     void grdTable_Change(int col, int row);
+    // A pasted or cut block: one change of the item.
+    void grdTable_BlockChange(int top, int left, int bottom, int right);
+    // A paste ran past the grid's edge: what fitted is pasted, the rest is said.
+    void grdTable_PasteClipped(int cellsLeftOut);
 
   private:
     // Both layouts fill the grid alike once R, C and the widths are found.
@@ -70,6 +74,14 @@ class TablePane : public ItemPane {
     void ShowReformatButton();
     // Empties the grid when the item's table is beyond what the pane can hold.
     void ShowNoTable();
+    // The cell shows what the item will hold: no NUL, and '?' for what
+    // Windows-1252 cannot hold (listed in unstorable).
+    void NormaliseCell(int col, int row, QStringList& unstorable);
+    // The user changed cells: the grid is stored into the shown item.
+    void StoreEditedGrid(const QStringList& unstorable);
+    const clsVellixItem& TableItem(int32_t index) const;
+    std::string ItemLabel(int32_t index) const;
+    void ReportUnstorable(const QStringList& unstorable, int32_t index) const;
 
     SpreadGrid* grdTable;
     QLabel* lblCols;
@@ -82,4 +94,6 @@ class TablePane : public ItemPane {
     int16_t nSelectedFont = 0;
     std::vector<uint8_t> lastShownTable;
     int32_t shownItem = -1;
+    // The user changed cells that are not yet stored.
+    bool gridEdited = false;
 };

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "CommandGuard.h"
-#include "ItemStore.h"
 #include "StringRoutines.h"
 #include "TextBoxes.h"
 #include "TextCodec.h"
@@ -30,17 +29,18 @@ QTextOption::WrapMode WrapModeFor(const std::string& text) {
 }
 }  // namespace
 
-TextPane::TextPane(QWidget* parent) : ItemPane(parent) {
+TextPane::TextPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, parent) {
     setObjectName("picTextItem");
     txtTextItem = new PlainTextBox(this);
     txtTextItem->setAccessibleName("Text");
     txtTextItem->setObjectName("txtTextItem");
     txtTextItem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    GuardedConnect(txtTextItem, &QPlainTextEdit::textChanged, this, &TextPane::txtTextItem_Change);
+    GuardedInputConnect(txtTextItem, &QPlainTextEdit::textChanged, this,
+                        &TextPane::txtTextItem_Change);
 }
 
 QString TextPane::ShowItem(int32_t index) {
-    const std::string& text = InfoItems[index]->GetText();
+    const std::string& text = Editor().Item(index).GetText();
     loading = true;
     txtTextItem->setWordWrapMode(WrapModeFor(text));
     txtTextItem->setPlainText(ItemTextToBox(text));
@@ -51,20 +51,20 @@ QString TextPane::ShowItem(int32_t index) {
 
 bool TextPane::Differs(int32_t index) const {
     return userEdited && TrimTrailingSpaces(ItemTextFromBox(RawBoxText(txtTextItem))) !=
-                             TrimTrailingSpaces(InfoItems[index]->GetText());
+                             TrimTrailingSpaces(Editor().Item(index).GetText());
 }
 
 bool TextPane::StoreItem(int32_t index) {
     // A text the user has not touched is left alone: showing it is not an edit.
     if (!userEdited) return false;
-    clsVellixItem& item = *InfoItems[index];
     QStringList found;
     std::string text = TrimTrailingSpaces(ItemTextFromBox(RawBoxText(txtTextItem), &found));
     bool changed = false;
-    if (text != TrimTrailingSpaces(item.GetText())) {
+    Editor().ChangeItem(index, [&](clsVellixItem& item) {
+        if (text == TrimTrailingSpaces(item.GetText())) return false;
         item.SetText(text);
-        changed = true;
-    }
+        return changed = true;
+    });
     userEdited = false;
     unstorable = found;
     return changed;

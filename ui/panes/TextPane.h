@@ -12,7 +12,7 @@ class QPlainTextEdit;
 class TextPane : public ItemPane {
     Q_OBJECT
   public:
-    explicit TextPane(QWidget* parent);
+    TextPane(ItemEditor& editor, QWidget* parent);
 
     QString ShowItem(int32_t index) override;
     bool StoreItem(int32_t index) override;
