@@ -16,6 +16,7 @@
 #include "EditHistory.h"
 #include "ItemLinks.h"
 #include "ItemStore.h"
+#include "SpreadGrid.h"
 #include "SystemCalls.h"
 #include "TargetApps.h"
 #include "clsDatabase.h"
@@ -95,6 +96,43 @@ void BM_EditorSwitchesItems(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EditorSwitchesItems)->Unit(benchmark::kMillisecond);
+
+// A hundred cells typed into the largest table of the largest database, each
+// committed as the user commits a cell (its own step); the time is per edit, and
+// history_bytes is what the hundred steps keep for undo.
+void BM_EditorTableEditsHistory(benchmark::State& state) {
+    const std::unique_ptr<frmMain> shown = ShowLargestDatabase();
+    frmMain& window = *shown;
+    int32_t largest = -1;
+    size_t largestSize = 0;
+    for (int32_t i = 0; i < GetItemCount(); ++i) {
+        if (InfoItems[i]->GetType() == kKindTable && InfoItems[i]->RawData().size() > largestSize) {
+            largest = i;
+            largestSize = InfoItems[i]->RawData().size();
+        }
+    }
+    int32_t row = largest + 1;
+    window.GoToItemRow(row);
+    auto* grid = window.findChild<SpreadGrid*>("grdTable");
+    QAbstractItemModel* model = grid->model();
+    std::mt19937 random(11);
+    int edits = 0;
+    for (auto _ : state) {
+        for (int n = 0; n < 100; ++n) {
+            const int r = std::uniform_int_distribution<int>(1, grid->MaxRows() - 1)(random);
+            const int c = std::uniform_int_distribution<int>(0, grid->MaxCols() - 1)(random);
+            // The model's edit is the user's: the pane stores it at once.
+            model->setData(model->index(r, c), QString("edit %1").arg(++edits));
+        }
+        QApplication::processEvents();
+    }
+    state.counters["table_bytes"] = static_cast<double>(largestSize);
+    state.counters["steps"] = static_cast<double>(window.History().StepCount());
+    state.counters["history_bytes"] = static_cast<double>(window.History().MemoryUse());
+    state.counters["edits"] =
+        benchmark::Counter(static_cast<double>(edits), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EditorTableEditsHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Showing one long text item and painting it: a text of range(0) characters,
 // all on one line of words (range(1) = 0), in lines of 70 characters (1), or as

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -19,6 +20,7 @@
 #include "TargetApps.h"
 #include "clsDatabase.h"
 #include "clsSettings.h"
+#include "frmMain.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -106,4 +108,82 @@ BENCHMARK(BM_TablePaneStores64000Cells)
     ->ArgsProduct({{2, 320, 64000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+// The window with the two 64,000-cell tables of BuildTables, item 1 shown.
+std::unique_ptr<frmMain> ShowTablesInWindow(int64_t rows) {
+    BuildTables(rows, 64000 / rows, true);
+    const std::string path =
+        (fs::temp_directory_path() / ("vellix-bench-tables-" + std::to_string(rows) + ".pdb"))
+            .string();
+    gDatabase->SetFileName(path);
+    if (!gDatabase->SaveDatabase(false)) return nullptr;
+    ResetItemStore();
+    gDatabase.reset();
+    gDatabase->SetFileName(path);
+    auto window = std::make_unique<frmMain>();
+    window->Form_Load();
+    window->show();
+    int32_t row = 2;
+    window->GoToItemRow(row);
+    QApplication::processEvents();
+    return window;
+}
+
+// A block of 10,000 cells as the clipboard holds it, 10,000 / width rows of
+// width cells, tab between cells and a line end after each row.
+QString ClipboardBlock(int64_t width, int round) {
+    QString text;
+    for (int64_t row = 0; row < 10000 / width; ++row) {
+        for (int64_t col = 0; col < width; ++col) {
+            if (col > 0) text += '\t';
+            text += QString("p%1-%2").arg(round).arg(row * width + col);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// One paste of a 10,000-cell block into a 64,000-cell table in the window, from
+// Ctrl+V to the item stored as one step (timed), and its undo from the Edit menu
+// to the table shown again (timed when state.range(1) is 1).
+void BM_WindowPastes10000CellBlock(benchmark::State& state) {
+    const int64_t rows = state.range(0);
+    const int64_t cols = 64000 / rows;
+    std::unique_ptr<frmMain> window = ShowTablesInWindow(rows);
+    if (!window) {
+        state.SkipWithError("the tables could not be written");
+        return;
+    }
+    auto* grid = window->findChild<SpreadGrid*>("grdTable");
+    const bool timeUndo = state.range(1) != 0;
+    int round = 0;
+    // Every iteration starts with nothing to undo: one undo after the paste must
+    // bring it back there.
+    bool oneStep = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QGuiApplication::clipboard()->setText(
+            ClipboardBlock(std::min<int64_t>(cols, 100), ++round));
+        grid->SetRow(2);
+        grid->SetCol(1);
+        grid->Action(SpreadGrid::ActionActiveCell);
+        if (!timeUndo) state.ResumeTiming();
+        // What Edit > Paste does with the table's grid focused.
+        grid->Action(SpreadGrid::ActionClipboardPaste);
+        QApplication::processEvents();
+        if (!timeUndo) state.PauseTiming();
+        oneStep = oneStep && window->History().CanUndo();
+        if (timeUndo) state.ResumeTiming();
+        window->mnuUndo_Click();
+        QApplication::processEvents();
+        if (timeUndo) state.PauseTiming();
+        oneStep = oneStep && !window->History().CanUndo();
+        state.ResumeTiming();
+    }
+    if (!oneStep) state.SkipWithError("the paste was not one step");
+}
+BENCHMARK(BM_WindowPastes10000CellBlock)
+    ->ArgsProduct({{2, 320, 64000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
 }  // namespace
