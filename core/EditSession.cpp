@@ -72,6 +72,9 @@ void EditSession::Record(const std::function<void(EditStep&)>& change) {
         change(step);
     } catch (...) {
         openStep_ = nullptr;
+        // A change that failed before applying anything (a refused value) has
+        // nothing to take back, and nothing to show again.
+        if (step.Empty()) throw;
         const int32_t current = step.currentBefore;
         step.Undo();
         if (onRolledBack) onRolledBack(current);

@@ -43,8 +43,9 @@ class EditSession final : public ItemEditor {
     // Told after every step recorded, every grouped change, undo and redo: the
     // window's changed marker, Undo and Redo and its status bar follow it.
     std::function<void()> onChanged;
-    // Told when a change threw and what it had applied was taken back; the
-    // argument is the item current before it. The window shows the items again.
+    // Told when a change threw after applying parts of itself, which were taken
+    // back; the argument is the item current before it. The window shows the
+    // items again.
     std::function<void(int32_t currentBefore)> onRolledBack;
 
     int32_t ItemCount() const override;

@@ -53,9 +53,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setAcceptDrops(true);
     gRecentFiles->AttachMenu(this);
     gDatabase->SetDirtyObserver([this](bool dirty) { setWindowModified(dirty); });
-    session.onChanged = [this] { SessionChanged(); };
-    session.onRolledBack = [this](int32_t current) { SessionRolledBack(current); };
-    SetTypingCommitter([this] { CommitTyping(); });
+    ConnectSession();
 }
 
 frmMain::~frmMain() {
@@ -96,9 +94,6 @@ void frmMain::CreateMenus() {
 
     mnuEdit = menuBar()->addMenu("&Edit");
     mnuEdit->setObjectName("mnuEdit");
-    // A cell being typed into can be undone too: the menu looks when it opens.
-    connect(mnuEdit, &QMenu::aboutToShow, this,
-            [this] { RunInputHandler([this] { UpdateChangedState(); }); });
     mnuUndo = action(mnuEdit, "mnuUndo", "&Undo", QKeySequence::Undo);
     mnuRedo = action(mnuEdit, "mnuRedo", "&Redo");
     mnuRedo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});

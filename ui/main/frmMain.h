@@ -218,6 +218,8 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     void ConnectPane(ItemPane* pane);
     bool RealisticSize() const;
 
+    // The window follows the session, and the command guard commits its typing.
+    void ConnectSession();
     // After every step, undo and redo of the edit session: the "changed" state,
     // the Undo and Redo entries and the status bar's sizes and count.
     void SessionChanged();

@@ -3,8 +3,10 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalBlocker>
 
+#include "CommandGuard.h"
 #include "ItemLinks.h"
 #include "ItemStore.h"
 #include "SpreadGrid.h"
@@ -12,6 +14,15 @@
 #include "TextCodec.h"
 #include "clsDatabase.h"
 #include "frmMain.h"
+
+void frmMain::ConnectSession() {
+    session.onChanged = [this] { SessionChanged(); };
+    session.onRolledBack = [this](int32_t current) { SessionRolledBack(current); };
+    SetTypingCommitter([this] { CommitTyping(); });
+    // A cell being typed into can be undone too: the menu looks when it opens.
+    connect(mnuEdit, &QMenu::aboutToShow, this,
+            [this] { RunInputHandler([this] { UpdateChangedState(); }); });
+}
 
 void frmMain::CommitTyping() {
     if (!gDatabase.exists()) return;

@@ -388,7 +388,7 @@ bool TablePane::Differs(int32_t index) const {
 
 bool TablePane::StoreItem(int32_t index) {
     if (index != shownItem || !gridEdited) return false;
-    TableItem(index);
+    TableItem(index);  // refuses an item that is no table
     QStringList unstorable;
     const std::vector<uint8_t> data = ReadTableGrid(&unstorable);
     bool changed = false;
@@ -448,7 +448,7 @@ void TablePane::grdTable_PasteClipped(int cellsLeftOut) {
 
 void TablePane::cmdTableChange_Click() {
     if (shownItem < 0) return;
-    TableItem(shownItem);
+    TableItem(shownItem);  // refuses an item that is no table
     const long long cols = std::max(RoundHalfEven(LeadingNumberOf(txtCols->text()) + 1), 2LL);
     const long long rows = std::max(RoundHalfEven(LeadingNumberOf(txtRows->text()) + 1), 2LL);
     // Everything is checked and built before the grid or the item changes.
