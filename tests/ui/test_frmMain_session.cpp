@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <functional>
 #include <random>
 
@@ -229,8 +230,15 @@ class FrmMainSessionTest : public QObject, MainWindowHarness {
              true},
             {"Exit", replacing(Command([](T* t) { t->Menu("mnuExit")->trigger(); })), true},
             {"Import Options", Command([](T* t) {
-                 const WhenOpen<frmImport> answer([](frmImport* dialog) { dialog->reject(); });
+                 WriteBytes(t->Path("note.txt"), {'N', 'o', 't', 'e'});
+                 t->hooks->openAnswers.push_back(t->Path("note.txt"));
+                 const WhenOpen<frmImport> answer([](frmImport* dialog) {
+                     QTest::keyClicks(Child<QLineEdit>(dialog, "txtItemName"), "Note");
+                     Child<QRadioButton>(dialog, "chkFormatType1")->setChecked(true);
+                     Click(dialog, "cmdImport");
+                 });
                  t->Menu("mnuImport")->trigger();
+                 QCOMPARE(InfoItems[gDatabase->nCurrentItem]->Name, std::string("Note"));
              }),
              false},
             {"Add Item", Command([](T* t) {
