@@ -317,11 +317,14 @@ void TablePane::LayoutTablePane() {
 }
 
 void TablePane::HandleFixedTableRows() {
-    // The widths row, the header row and the header column stay in view.
-    if (gSettings->GetSetting("Fixed Table Rows") == "1") {
-        grdTable->SetFrozen(2, 1);
-    } else {
-        grdTable->SetFrozen(0, 0);
+    // The widths row, the header row and the header column stay in view. Frozen
+    // parts already in place are not laid out again: for a table of thousands of
+    // columns that takes longer than filling the grid.
+    const bool fixed = gSettings->GetSetting("Fixed Table Rows") == "1";
+    const int rows = fixed ? 2 : 0;
+    const int cols = fixed ? 1 : 0;
+    if (grdTable->FrozenRows() != rows || grdTable->FrozenCols() != cols) {
+        grdTable->SetFrozen(rows, cols);
     }
 }
 
