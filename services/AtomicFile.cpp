@@ -80,7 +80,7 @@ void AtomicFileWriter::RaiseSignalAfterBytesForTests(int signalNumber, int64_t b
     gRaiseAfterBytes = bytes;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string targetPath)
+AtomicFileWriter::AtomicFileWriter(std::string targetPath, bool ownerOnly)
     : target_(std::move(targetPath)),
       failAfter_(gFailAfterBytes),
       raiseSignal_(gRaiseSignal),
@@ -97,6 +97,13 @@ AtomicFileWriter::AtomicFileWriter(std::string targetPath)
         throw VellixError("Cannot create " + Shown(target_) + ": " + std::strerror(errno));
     }
     std::error_code error;
+    if (ownerOnly && !RestrictToOwner(file_)) {
+        const std::string why = std::strerror(errno);
+        std::fclose(file_);
+        file_ = nullptr;
+        fs::remove(temp_, error);
+        throw VellixError("Cannot keep " + Shown(target_) + " private: " + why);
+    }
     fs::path absolute = fs::absolute(temp_, error);
     signalSlot_ = RemoveOnTerminationSignal(error ? temp_ : absolute.string());
 }
@@ -157,8 +164,8 @@ void AtomicFileWriter::Commit() {
     committed_ = true;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    AtomicFileWriter writer(path);
+void WriteFileAtomically(const std::string& path, std::string_view bytes, bool ownerOnly) {
+    AtomicFileWriter writer(path, ownerOnly);
     writer.Write(bytes);
     writer.Commit();
 }

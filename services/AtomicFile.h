@@ -21,7 +21,9 @@ std::string ResolveWriteTarget(const std::string& path);
 // names) are written, through symbolic links as ResolveWriteTarget says.
 class AtomicFileWriter {
   public:
-    explicit AtomicFileWriter(std::string targetPath);
+    // ownerOnly: the file is readable and writable by its owner alone from the
+    // moment it is created (a copy of unsaved work).
+    explicit AtomicFileWriter(std::string targetPath, bool ownerOnly = false);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -58,4 +60,4 @@ class AtomicFileWriter {
 };
 
 // Writes a whole file through AtomicFileWriter. Throws VellixError on failure.
-void WriteFileAtomically(const std::string& path, std::string_view bytes);
+void WriteFileAtomically(const std::string& path, std::string_view bytes, bool ownerOnly = false);

@@ -6,10 +6,12 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #include <stdio.h>
 #include <stdlib.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 bool FlushFileToDisk(std::FILE* file) {
@@ -225,6 +228,9 @@ void InstallRemovalHandlers() {
 
 int RemoveOnTerminationSignal(const std::string& path) {
     if (path.size() >= kMaxRemovalPath || path.find('\0') != std::string::npos) return -1;
+    // Files are written from more than one thread (a recovery copy beside a save).
+    static std::mutex claiming;
+    const std::lock_guard<std::mutex> lock(claiming);
     for (int slot = 0; slot < kRemovalSlots; ++slot) {
         if (gRemovalArmed[slot]) continue;
         std::memcpy(gRemovalPaths[slot], path.c_str(), path.size() + 1);
@@ -241,4 +247,32 @@ void ForgetOnTerminationSignal(int slot) {
     if (slot < 0 || slot >= kRemovalSlots) return;
     gRemovalArmed[slot] = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+bool RestrictToOwner(std::FILE* file) {
+#ifdef _WIN32
+    // A file in the user's own profile folder is the user's alone already.
+    (void)file;
+    return true;
+#else
+    return ::fchmod(::fileno(file), S_IRUSR | S_IWUSR) == 0;
+#endif
+}
+
+int64_t CurrentProcessId() {
+#ifdef _WIN32
+    return static_cast<int64_t>(_getpid());
+#else
+    return static_cast<int64_t>(::getpid());
+#endif
+}
+
+bool ProcessIsRunning(int64_t processId) {
+    if (processId <= 0) return false;
+#ifdef _WIN32
+    return true;
+#else
+    // A process of another user answers EPERM: it runs all the same.
+    return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+#endif
 }

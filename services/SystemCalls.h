@@ -43,3 +43,11 @@ bool AppendToRegularFile(const std::string& path, std::string_view bytes, std::s
 // files at once).
 int RemoveOnTerminationSignal(const std::string& path);
 void ForgetOnTerminationSignal(int slot);
+
+// Makes an open file readable and writable by its owner alone (mode 0600), for
+// files that hold a user's unsaved work. False on failure.
+bool RestrictToOwner(std::FILE* file);
+
+// This program's process number, and whether a process of that number runs.
+int64_t CurrentProcessId();
+bool ProcessIsRunning(int64_t processId);

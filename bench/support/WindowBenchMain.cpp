@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <memory>
 
 #include "PlatformHooks.h"
@@ -12,6 +13,9 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Recovery copies of the measured databases go to a scratch folder.
+    const QByteArray state = QDir::temp().filePath("vellix-bench-state").toUtf8();
+    qputenv("XDG_STATE_HOME", state);
     QApplication application(argc, argv);
     InitTargetApps();
     InstallPlatformHooks(std::make_unique<QuietPlatformHooks>());

@@ -21,6 +21,7 @@ void VellixTest::SetUp() {
     previousFolder_ = fs::current_path();
     fs::current_path(dir_);
     SetEnvironmentValue("XDG_CONFIG_HOME", (dir_ / "config").string());
+    SetEnvironmentValue("XDG_STATE_HOME", (dir_ / "state").string());
     ResetAllGlobalsForTests();
     InitTargetApps();
     auto scripted = std::make_unique<ScriptedPlatformHooks>();

@@ -80,6 +80,8 @@ struct MainWindowHarness {
         dir = std::make_unique<QTemporaryDir>();
         std::filesystem::current_path(dir->path().toStdString());
         SetEnvironmentValue("XDG_CONFIG_HOME", Path("config"));
+        // Recovery copies stay in the test's folder, never among the user's.
+        SetEnvironmentValue("XDG_STATE_HOME", Path("state"));
         ResetAllGlobalsForTests();
         InitTargetApps();
         hooks = scripted.get();

@@ -25,6 +25,8 @@
 #include "Messages.h"
 #include "PlatformHooks.h"
 #include "QtPlatformHooks.h"
+#include "RecoveryKeeper.h"
+#include "RecoveryStore.h"
 #include "SpreadGrid.h"
 #include "StockPane.h"
 #include "StringRoutines.h"
@@ -51,6 +53,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     CreateToolbar();
     CreateControls();
     setAcceptDrops(true);
+    recovery = new RecoveryKeeper(this);
     gRecentFiles->AttachMenu(this);
     gDatabase->SetDirtyObserver([this](bool dirty) { setWindowModified(dirty); });
     ConnectSession();
@@ -181,7 +184,7 @@ void frmMain::Form_Load() {
         gDatabase->SetFileName("");
     }
     gDatabase->TargetApp = 0;
-    AddNewDatabase();
+    if (AddNewDatabase()) OfferRecovery("");
 }
 
 void frmMain::ShowProgressInPlaceOfStatus(bool show) {
@@ -221,7 +224,23 @@ bool frmMain::OpenDatabase() {
     if (!RunFileOperation([] { return gDatabase->OpenDatabase(true); })) return false;
     gRecentFiles->PushRecentFile(gDatabase->GetFileName());
     RefreshDisplayFromDatabaseObject();
+    OfferRecovery(gDatabase->GetFileName());
     return true;
+}
+
+void frmMain::OfferRecovery(const std::string& sourcePath) {
+    const std::optional<std::string> copy = RecoveryKeeper::AskAboutLeftCopy(sourcePath);
+    if (!copy) return;
+    gDatabase->SetFileName(*copy);
+    const bool read = RunFileOperation([] { return gDatabase->OpenDatabase(true); });
+    // The copy stands in for the file it was made of, with its changes unsaved.
+    gDatabase->SetFileName(sourcePath);
+    if (!read) return;
+    gDatabase->SetDirty(true);
+    RefreshDisplayFromDatabaseObject();
+    // This window's own copy takes over before the one left behind goes.
+    recovery->WriteNow();
+    RemoveRecoveryCopy(*copy);
 }
 
 void frmMain::SetCaptionFromFileName(const std::string& fileName) {
@@ -472,6 +491,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A normal exit: whatever was not saved was given up on purpose.
+    recovery->Discard();
     event->accept();
 }
 

@@ -24,6 +24,7 @@ class TablePane;
 class TextPane;
 class QPushButton;
 class QWidget;
+class RecoveryKeeper;
 class SpreadGrid;
 
 // The main window: the open database's header boxes, the item grid on the left,
@@ -52,6 +53,10 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     // False when the target application dialog was closed without a choice; the
     // open database is then kept.
     bool AddNewDatabase();
+    // Offers a recovery copy of sourcePath that a crashed program left, and
+    // shows it as the changed database when the user restores it.
+    void OfferRecovery(const std::string& sourcePath);
+    RecoveryKeeper& Recovery() const { return *recovery; }
 
     // ---- Item grid and navigation
     // ----------------------------------------------
@@ -310,6 +315,8 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     // Every change the window and its panes make to the database passes through
     // the session, which records it for undo and redo as it happens.
     EditSession session;
+    // The copy of unsaved changes that survives a crash.
+    RecoveryKeeper* recovery = nullptr;
 
     // ItemArrayObserver: the item grid follows what undo and redo do to the
     // items, row by row.

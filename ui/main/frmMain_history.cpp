@@ -9,6 +9,7 @@
 #include "CommandGuard.h"
 #include "ItemLinks.h"
 #include "ItemStore.h"
+#include "RecoveryKeeper.h"
 #include "SpreadGrid.h"
 #include "StringRoutines.h"
 #include "TextCodec.h"
@@ -33,6 +34,7 @@ void frmMain::CommitTyping() {
 
 void frmMain::SessionChanged() {
     UpdateChangedState();
+    recovery->DatabaseChanged(gDatabase->IsDirty());
     if (InfoItems.empty()) return;
     lDatabaseSize = gDatabase->CalcDBSize();
     const int32_t current = gDatabase->nCurrentItem;

@@ -1,0 +1,116 @@
+// Recovery copies seen from the window: written after a change, restored byte
+// for byte after a crash, gone after a save, a discard and a normal exit.
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <filesystem>
+
+#include "MainWindowHarness.h"
+#include "RecoveryKeeper.h"
+#include "RecoveryStore.h"
+
+namespace fs = std::filesystem;
+
+class FrmMainRecoveryTest : public QObject, MainWindowHarness {
+    Q_OBJECT
+
+    QAction* Menu(const char* name) const { return Control<QAction>(name); }
+    std::string Image() const { return gDatabase->BuildDatabaseImage(); }
+    std::vector<std::string> Copies() const {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(RecoveryFolder(), error))
+            if (entry.path().extension() == ".pdb") names.push_back(entry.path().string());
+        return names;
+    }
+    // Types into the text item and lets the copy be written.
+    void EditAndKeepACopy() {
+        Visit(2);
+        QTest::keyClicks(Control<QPlainTextEdit>("txtTextItem"), "Unsaved. ");
+        Visit(0);
+        window->Recovery().WriteNow();
+    }
+    // What a crash leaves: the window gone without its close handling, and its
+    // copy under the number of a process that no longer runs.
+    void Crash() {
+        window.reset();
+        const std::string own = Copies().at(0);
+        std::string left = own;
+        const std::string pid = std::to_string(CurrentProcessId());
+        left.replace(left.rfind(pid), pid.size(), "4194400");
+        fs::rename(own, left);
+        fs::rename(fs::path(own).replace_extension(".source"),
+                   fs::path(left).replace_extension(".source"));
+        ResetAllGlobalsForTests();
+        InitTargetApps();
+    }
+
+  private slots:
+    void init() { Init(); }
+    void cleanup() { Cleanup(); }
+
+    void aCrashedSessionIsRestoredByteForByte() {
+        BuildFixture(Path("parts.pdb"));
+        const std::string file = ReadBytes(Path("parts.pdb"));
+        Open(Path("parts.pdb"));
+        QVERIFY(Copies().empty());  // opening is no change
+        EditAndKeepACopy();
+        const std::string edited = Image();
+        QCOMPARE(Copies().size(), size_t{1});
+        Crash();
+
+        hooks->messageAnswers.push_back(MessageAnswer::Yes);
+        Open(Path("parts.pdb"));
+        QCOMPARE(hooks->messages.size(), size_t{1});
+        QVERIFY(hooks->messages[0].text.find("recovery copy of " + Path("parts.pdb")) !=
+                std::string::npos);
+        QCOMPARE(Image(), edited);
+        QVERIFY(window->isWindowModified());
+        QCOMPARE(ReadBytes(Path("parts.pdb")), file);  // the user's file is untouched
+        QCOMPARE(QString::fromStdString(gDatabase->GetFileName()),
+                 QString::fromStdString(Path("parts.pdb")));
+        // The window's own copy replaced the one left behind; a save ends it.
+        QCOMPARE(Copies().size(), size_t{1});
+        Menu("mnuSave")->trigger();
+        QCOMPARE(ReadBytes(Path("parts.pdb")), edited);
+        QVERIFY(Copies().empty());
+    }
+
+    // Cancel keeps the copy for a later start; No discards it.
+    void laterKeepsTheCopyAndNoDiscardsIt() {
+        BuildFixture(Path("parts.pdb"));
+        const std::string file = ReadBytes(Path("parts.pdb"));
+        Open(Path("parts.pdb"));
+        EditAndKeepACopy();
+        Crash();
+        hooks->messageAnswers.push_back(MessageAnswer::Cancel);
+        Open(Path("parts.pdb"));
+        QCOMPARE(Image(), file);
+        QCOMPARE(Copies().size(), size_t{1});
+        window.reset();
+        ResetAllGlobalsForTests();
+        InitTargetApps();
+        hooks->messageAnswers.push_back(MessageAnswer::No);
+        Open(Path("parts.pdb"));
+        QVERIFY(Copies().empty());
+        QVERIFY(!window->isWindowModified());
+    }
+
+    // Changes given up at the save prompt, undone, or closed normally leave no copy.
+    void theCopyGoesWithTheChanges() {
+        BuildFixture(Path("parts.pdb"));
+        Open(Path("parts.pdb"));
+        EditAndKeepACopy();
+        Menu("mnuUndo")->trigger();
+        QVERIFY(Copies().empty());
+        EditAndKeepACopy();
+        QCOMPARE(Copies().size(), size_t{1});
+        hooks->messageAnswers.push_back(MessageAnswer::No);  // do not save
+        QVERIFY(window->close());
+        QVERIFY(Copies().empty());
+    }
+};
+
+QTEST_MAIN(FrmMainRecoveryTest)
+#include "test_frmMain_recovery.moc"
