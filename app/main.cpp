@@ -49,9 +49,11 @@ constexpr const char* kUsage =
     "Usage: vellix [FILE.pdb]        start the editor, opening FILE.pdb if given\n"
     "       vellix FILE.vlx          convert FILE.vlx to the .pdb named on its first line\n"
     "       vellix --dump FILE.pdb   list the header and every item of a database\n"
-    "       vellix --export FILE.pdb DIR [--force]\n"
+    "       vellix --export FILE.pdb DIR [--force] [--utf8]\n"
     "                                write the database back as a .vlx file and its item\n"
-    "                                files into DIR (which must be empty unless --force)\n"
+    "                                files into DIR (which must be empty unless --force);\n"
+    "                                Windows-1252 with CR LF line ends, or with --utf8\n"
+    "                                UTF-8 with LF line ends\n"
     "       vellix --check FILE.pdb...\n"
     "                                read each database fully and list every problem\n"
     "       vellix --screenshot OUT.png FILE.pdb [ITEM]\n"
@@ -127,12 +129,13 @@ int DumpDatabaseFile(const std::string& path) {
 
 // Writes the database back as a .vlx folder. What will not come back exactly is
 // listed on standard error, one line per item.
-int ExportDatabaseFile(const std::string& path, const std::string& dir, bool force) {
+int ExportDatabaseFile(const std::string& path, const std::string& dir, bool force,
+                       ExportTextForm form) {
     gDatabase->SetFileName(path);
     if (!gDatabase->OpenDatabase(false)) return kNotWritten;
     ExportReport report;
     try {
-        report = ExportVellixFolder(dir, force);
+        report = ExportVellixFolder(dir, force, form);
     } catch (const VellixError& error) {
         std::cerr << "vellix: " << error.what() << '\n';
         return kNotWritten;
@@ -258,8 +261,24 @@ int SaveScreenshot(int argc, char** argv) {
 }
 #endif
 
-// A command line that begins with an option: --help, --version, --dump or
-// --screenshot with exactly their arguments; anything else is a usage error.
+// --export FILE.pdb DIR, then --force and --utf8 in either order, each at most
+// once; anything else is no export.
+int RunExport(const std::vector<std::string>& args) {
+    bool force = false, utf8 = false;
+    for (size_t i = 3; i < args.size(); ++i) {
+        bool& flag = args[i] == "--force" ? force : utf8;
+        if ((args[i] != "--force" && args[i] != "--utf8") || flag) {
+            return UsageError("wrong arguments for --export");
+        }
+        flag = true;
+    }
+    return ExportDatabaseFile(args[1], args[2], force,
+                              utf8 ? ExportTextForm::Utf8Lf : ExportTextForm::Windows1252CrLf);
+}
+
+// A command line that begins with an option: --help, --version, --dump,
+// --export, --check or --screenshot with exactly their arguments; anything else
+// is a usage error.
 int RunOption(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::string& option = args[0];
@@ -270,9 +289,9 @@ int RunOption(int argc, char** argv) {
     if (option == "--dump" && args.size() == 2 && !args[1].empty()) {
         return DumpDatabaseFile(args[1]);
     }
-    if (option == "--export" && (args.size() == 3 || (args.size() == 4 && args[3] == "--force")) &&
-        !args[1].empty() && !args[2].empty()) {
-        return ExportDatabaseFile(args[1], args[2], args.size() == 4);
+    if (option == "--export" && args.size() >= 3 && args.size() <= 5 && !args[1].empty() &&
+        !args[2].empty()) {
+        return RunExport(args);
     }
     if (option == "--check" && args.size() >= 2 &&
         std::none_of(args.begin() + 1, args.end(),

@@ -5,20 +5,22 @@
 #include "FileDialogs.h"
 #include "StringRoutines.h"
 #include "SystemCalls.h"
+#include "TextFileDecoding.h"
 #include "VellixError.h"
 
 std::vector<std::string_view> SplitImportLineViews(std::string_view text) {
     std::vector<std::string_view> lines;
+    const char lineEnd = text.find('\r') == std::string_view::npos ? '\n' : '\r';
     size_t start = 0;
     while (start < text.size()) {
-        size_t cr = text.find('\r', start);
-        if (cr == std::string_view::npos) {
+        size_t end = text.find(lineEnd, start);
+        if (end == std::string_view::npos) {
             lines.push_back(text.substr(start));
             break;
         }
-        lines.push_back(text.substr(start, cr - start));
-        start = cr + 1;
-        if (start < text.size() && text[start] == '\n') ++start;
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+        if (lineEnd == '\r' && start < text.size() && text[start] == '\n') ++start;
     }
     return lines;
 }
@@ -34,6 +36,12 @@ std::string ReadWholeFile(const std::string& path) {
         throw VellixError("Cannot open " + EscapeControlCharacters(path) + ": no such file.");
     }
     return contents;
+}
+
+std::string ReadImportTextFile(const std::string& path) {
+    ImportTextFile file(ReadWholeFile(path));
+    file.ReportUnstorable(path);
+    return std::move(file).TakeText();
 }
 
 bool ReadExistingFile(const std::string& path, std::string& contents, size_t maxBytes) {

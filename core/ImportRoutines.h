@@ -7,14 +7,20 @@
 
 // Routines shared by the importers of single items and of .vlx files.
 
-// Splits text read from an import file into lines. A line ends at CR LF or at a
-// lone CR; a lone LF does not end a line; the last line needs no line end.
+// Splits text read from an import file into lines. In text that holds a CR, a
+// line ends at CR LF or at a lone CR and a lone LF does not end a line; text that
+// holds no CR has LF line ends, as editors on Linux write them. The last line
+// needs no line end.
 std::vector<std::string> SplitImportLines(std::string_view text);
 // The same lines as views into text, which must outlive them.
 std::vector<std::string_view> SplitImportLineViews(std::string_view text);
 
 // Reads a whole file; throws VellixError when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+
+// Reads a whole text file as ReadWholeFile does and returns its Windows-1252
+// text, as ImportTextFile decodes it; what was stored as "?" is said.
+std::string ReadImportTextFile(const std::string& path);
 
 // Reads at most maxBytes of a file in one open, for importers that first ask
 // whether the file exists. False, with contents untouched, when the path names

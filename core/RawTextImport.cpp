@@ -28,7 +28,8 @@ void CheckText(const RawTextRecord& record, const std::string& fileName) {
 std::vector<RawTextRecord> ParseRawTextItems(std::string_view contents,
                                              const std::string& fileName) {
     std::vector<RawTextRecord> records;
-    // Lines end as in every import file: at CR LF or a lone CR.
+    // Lines end as in every import file; whatever ended them, a text's lines are
+    // joined by CR LF, so a file with LF line ends gives the same texts.
     const std::vector<std::string_view> lines = SplitImportLineViews(contents);
     size_t next = 0;
     while (next < lines.size()) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -22,6 +23,7 @@
 #include "StringRoutines.h"
 #include "TableLayout.h"
 #include "TargetApps.h"
+#include "TextFileDecoding.h"
 #include "VellixError.h"
 #include "clsDatabase.h"
 #include "clsVellixItem.h"
@@ -77,6 +79,24 @@ bool EndsInTrimmedCharacter(std::string_view text) {
 
 bool HasOuterSpace(std::string_view text) {
     return !text.empty() && (text.front() == ' ' || text.back() == ' ');
+}
+
+// The text with LF line ends when every CR and every LF in it is part of a CR LF,
+// so that a reader's LF rule gives the same lines back; else the text as it is,
+// which holds a CR and so is read with CR LF line ends.
+std::string WithLfLineEndsWhereExact(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool pairedCr = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        const bool pairedLf = text[i] == '\n' && i > 0 && text[i - 1] == '\r';
+        if ((text[i] == '\r' && !pairedCr) || (text[i] == '\n' && !pairedLf)) {
+            return std::string(text);
+        }
+    }
+    std::string lf;
+    lf.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(lf),
+                 [](char c) { return c != '\r'; });
+    return lf;
 }
 
 std::string Quoted(std::string_view text) {
@@ -172,7 +192,8 @@ class FolderWriter {
 
 class Exporter {
   public:
-    Exporter(FolderWriter& writer, ExportReport& report) : writer_(writer), report_(report) {}
+    Exporter(FolderWriter& writer, ExportReport& report, ExportTextForm form)
+        : writer_(writer), report_(report), utf8_(form == ExportTextForm::Utf8Lf) {}
 
     void Run() {
         const size_t count = InfoItems.size();
@@ -194,7 +215,7 @@ class Exporter {
             vlx += vlxNames_[i] + "," + std::to_string(InfoItems[i]->GetType()) + "," +
                    WriteItem(*InfoItems[i]) + std::string(kLineEnd);
         }
-        writer_.Write(databaseBase_ + ".vlx", vlx);
+        writer_.Write(databaseBase_ + ".vlx", Encode(vlx, kLinesConvertible));
     }
 
   private:
@@ -269,6 +290,22 @@ class Exporter {
         return WithoutLineBreakers(text.substr(0, text.find(',')));
     }
 
+    // Whether a text file's line ends may be written as the form writes them: a
+    // text file's bytes are its text, line ends included.
+    static constexpr bool kLinesConvertible = true;
+    static constexpr bool kLineEndsKept = false;
+
+    // The bytes of a text file, given as Windows-1252 with CR LF line ends, in the
+    // form of the export.
+    std::string Encode(const std::string& text, bool linesConvertible) const {
+        if (!utf8_) {
+            // Windows-1252 bytes that read as UTF-8 would come back as other
+            // characters: such a file is written as what it is read as.
+            return IsUtf8TextFile(text) ? Utf8FileBytes(text) : text;
+        }
+        return Utf8FileBytes(linesConvertible ? WithLfLineEndsWhereExact(text) : text);
+    }
+
     // Writes the item's files; returns the name of the one its .vlx line names.
     std::string WriteItem(const clsVellixItem& item) {
         const std::string base = ItemFileBase(current_, item.Name);
@@ -276,14 +313,14 @@ class Exporter {
             case kKindList: {
                 std::vector<int16_t> children;
                 item.GetIntList(children);
-                return Put(base + ".lst", ListFile(children, "child"));
+                return PutText(base + ".lst", ListFile(children, "child"), kLinesConvertible);
             }
             case kKindText:
-                return Put(base + ".txt", TextFile(item.GetText(), "text"));
+                return PutText(base + ".txt", TextFile(item.GetText(), "text"), kLineEndsKept);
             case kKindBitmap:
                 return Put(base + ".bmp", BitmapFile(item));
             case kKindTable:
-                return Put(base + ".tbl", TableFile(item));
+                return PutText(base + ".tbl", TableFile(item), kLinesConvertible);
             default:
                 return WriteStock(item, base);
         }
@@ -292,6 +329,19 @@ class Exporter {
     std::string Put(const std::string& name, std::string_view bytes) {
         writer_.Write(name, bytes);
         return name;
+    }
+
+    std::string PutText(const std::string& name, const std::string& text, bool linesConvertible) {
+        return Put(name, Encode(text, linesConvertible));
+    }
+
+    // A description file with LF line ends has them read as CR LF. A description
+    // whose line feeds follow no carriage return gets a CR LF at its end, which the
+    // text import drops, so that the file holds a CR and keeps its bytes.
+    std::string DescriptionFile(const std::string& description) {
+        std::string file = TextFile(description, "description");
+        if (HasLfLineEnds(file) && file.find('\n') != std::string::npos) file += kLineEnd;
+        return file;
     }
 
     std::string TextFile(const std::string& text, const std::string& what) {
@@ -482,14 +532,17 @@ class Exporter {
 
         const std::string* description = std::get_if<std::string>(&fields[2]);
         if (description && !description->empty()) {
-            file += Put(base + "-description.txt", TextFile(*description, "description"));
+            file += PutText(base + "-description.txt", DescriptionFile(*description),
+                            kLinesConvertible);
         }
         file += kLineEnd;
         std::vector<int16_t> links;
         for (const TypedValue& value : fields) {
             if (const int16_t* link = std::get_if<int16_t>(&value)) links.push_back(*link);
         }
-        if (!links.empty()) file += Put(base + "-links.lst", ListFile(links, "link"));
+        if (!links.empty()) {
+            file += PutText(base + "-links.lst", ListFile(links, "link"), kLinesConvertible);
+        }
         file += kLineEnd;
 
         bool nonFinite = false;
@@ -515,7 +568,7 @@ class Exporter {
                 "a stock value is not a finite number: written as the nearest one the "
                 "import can read");
         }
-        return Put(base + ".stk", file);
+        return PutText(base + ".stk", file, kLinesConvertible);
     }
 
     FolderWriter& writer_;
@@ -525,6 +578,7 @@ class Exporter {
     std::vector<std::string> trimmedNames_;
     std::optional<ReferenceModel> model_;
     int32_t current_ = 0;
+    bool utf8_ = false;
 };
 
 void PrepareFolder(const fs::path& folder, bool force) {
@@ -569,11 +623,11 @@ std::string ItemFileBase(int32_t index, std::string_view name) {
     return std::to_string(index) + (safe.empty() ? "" : "-" + safe);
 }
 
-ExportReport ExportVellixFolder(const std::string& dir, bool force) {
+ExportReport ExportVellixFolder(const std::string& dir, bool force, ExportTextForm form) {
     const fs::path folder(dir);
     PrepareFolder(folder, force);
     ExportReport report;
     FolderWriter writer(folder, force, report);
-    Exporter(writer, report).Run();
+    Exporter(writer, report, form).Run();
     return report;
 }

@@ -20,13 +20,26 @@ struct ExportReport {
     bool needsImportColumnWidths = false;
 };
 
+// How the text files of an export are written. Both forms convert back to the
+// same database, and the report holds for both.
+enum class ExportTextForm {
+    // Windows-1252 with CR LF line ends, as Windows programs write them.
+    Windows1252CrLf,
+    // UTF-8 with LF line ends, as editors on Linux write them: a file holding a
+    // character beyond ASCII starts with the byte order mark. A file keeps CR LF
+    // where one of its lines holds a lone LF, and a text item file keeps the
+    // text's own line ends, since a text file's bytes are its text.
+    Utf8Lf,
+};
+
 // Writes gDatabase and InfoItems into the folder dir, created when missing. A
 // folder that holds any entry is refused unless force; force replaces only regular
 // files of the names it writes. The item files come first, in item order, and the
 // .vlx last, so a .vlx never names a file that is not there. Throws VellixError
 // naming the file when a write fails; the files written before it stay, and the
 // message names them.
-ExportReport ExportVellixFolder(const std::string& dir, bool force);
+ExportReport ExportVellixFolder(const std::string& dir, bool force,
+                                ExportTextForm form = ExportTextForm::Windows1252CrLf);
 
 // A part of a file name made from any text: ASCII letters, digits and "-" kept,
 // every other run of characters one "_", none at either end, at most 40

@@ -13,6 +13,7 @@
 #include "Messages.h"
 #include "StringRoutines.h"
 #include "TargetApps.h"
+#include "TextFileDecoding.h"
 #include "VellixError.h"
 #include "clsDatabase.h"
 #include "clsSettings.h"
@@ -27,30 +28,32 @@ struct ItemLine {
     std::string name;
     int16_t kind = 0;
     std::string path;
+    std::string_view pathField;  // the path as the line holds it
 };
 
 // Text up to the first comma.
-std::string BeforeComma(const std::string& line) {
+std::string_view BeforeComma(std::string_view line) {
     return line.substr(0, line.find(','));
 }
 
-bool IsItemLine(const std::string& line) {
-    return TrimSpaces(line).size() >= kShortestItemLine;
+bool IsItemLine(std::string_view line) {
+    return TrimSpacesView(line).size() >= kShortestItemLine;
 }
 
 // Splits "name,kind,path". The kind field holds at least one character: the
 // search for the second comma starts two characters after the first. Returns an
-// explanation when the line has no such fields or names no kind of item.
-std::string ParseItemLine(const std::string& line, ItemLine& item) {
+// explanation when the line has no such fields or names no kind of item. line is
+// a line of file, whose characters the path is taken from.
+std::string ParseItemLine(std::string_view line, const ImportTextFile& file, ItemLine& item) {
     size_t first = line.find(',');
     if (first == std::string::npos || first + 2 >= line.size()) {
         return "an item line needs a name, a kind and a file, separated by commas";
     }
     size_t second = line.find(',', first + 2);
-    if (second == std::string::npos) {
+    if (second == std::string_view::npos) {
         return "an item line needs a name, a kind and a file, separated by commas";
     }
-    std::string_view kindField = std::string_view(line).substr(first + 1, second - first - 1);
+    std::string_view kindField = line.substr(first + 1, second - first - 1);
     long long rounded = RoundHalfEven(LeadingNumber(kindField));
     if (rounded > kKindStock) {
         return "the kind " + TrimSpaces(kindField) + " names no kind of item (0 to 4)";
@@ -59,7 +62,8 @@ std::string ParseItemLine(const std::string& line, ItemLine& item) {
     if (line.find('\0') < first) return "the item name holds a NUL character";
     item.name = line.substr(0, first);
     item.kind = static_cast<int16_t>(rounded < 0 ? 0 : rounded);
-    item.path = PathFromImportFile(line.substr(second + 1));
+    item.pathField = line.substr(second + 1);
+    item.path = file.PathOf(item.pathField);
     return {};
 }
 
@@ -104,13 +108,14 @@ bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
     // First pass: check the whole file before anything changes, and collect the
     // names of the item lines that lists may refer to before they are imported.
     const std::string shownPath = EscapeControlCharacters(filePath);
-    std::vector<std::string> lines;
+    ImportTextFile file;
     try {
-        lines = SplitImportLines(ReadWholeFile(filePath));
+        file = ImportTextFile(ReadWholeFile(filePath));
     } catch (const VellixError& error) {
         ReportMessage(std::string(error.what()) + "\r\nImport aborted.");
         return false;
     }
+    const std::vector<std::string_view> lines = SplitImportLineViews(file.Text());
     if (lines.size() <= kRootLine) {
         ReportMessage(shownPath +
                       " has fewer than four lines: it needs the output file, the database "
@@ -121,7 +126,7 @@ bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
     auto complain = [&](size_t index, const std::string& why) {
         problems += "\r\n" + shownPath + ", line " + std::to_string(index + 1) + ": " + why + ".";
     };
-    const std::string targetField = BeforeComma(lines[2]);
+    const std::string_view targetField = BeforeComma(lines[2]);
     long long targetRow = RoundHalfEven(LeadingNumber(targetField));
     if (targetRow < -1 || targetRow >= kTargetAppCount) {
         complain(2, "the target application " + TrimSpaces(targetField) +
@@ -129,11 +134,11 @@ bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
     }
     // A name ends at its first NUL when it reaches the system, so "victim\0.pdb"
     // would write "victim".
-    const std::string outputName = TrimSpaces(BeforeComma(lines[0]));
-    if (outputName.find('\0') != std::string::npos) {
+    const std::string_view outputName = TrimSpacesView(BeforeComma(lines[0]));
+    if (outputName.find('\0') != std::string_view::npos) {
         complain(0, "the output file name holds a NUL character");
     }
-    if (BeforeComma(lines[1]).find('\0') != std::string::npos) {
+    if (BeforeComma(lines[1]).find('\0') != std::string_view::npos) {
         complain(1, "the database name holds a NUL character");
     }
     std::vector<ItemLine> items;
@@ -142,7 +147,7 @@ bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
     for (size_t i = kRootLine; i < lines.size(); ++i) {
         if (i > kRootLine && !IsItemLine(lines[i])) continue;
         ItemLine item;
-        std::string why = ParseItemLine(lines[i], item);
+        std::string why = ParseItemLine(lines[i], file, item);
         if (!why.empty()) {
             complain(i, why);
             continue;
@@ -157,7 +162,7 @@ bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
                                        std::to_string(items.size()));
     }
     if (problems.empty()) {
-        CheckOutputFile(PathFromImportFile(outputName), filePath, items, lineNumbers, complain);
+        CheckOutputFile(file.PathOf(outputName), filePath, items, lineNumbers, complain);
     }
     if (!problems.empty()) {
         ReportMessage(shownPath + " cannot be imported:" + problems + "\r\nImport aborted.");
@@ -165,7 +170,7 @@ bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
     }
 
     // Second pass: the new database.
-    std::string outputFile = PathFromImportFile(outputName);
+    std::string outputFile = file.PathOf(outputName);
     // A row of -1 asks for the target application; a conversion has nobody to
     // ask and takes the first row.
     TargetApp = static_cast<int16_t>(targetRow < 0 && CommandLineMode ? 0 : targetRow);
@@ -173,6 +178,11 @@ bool clsDatabase::ImportVellixFormat(std::string& filePath, bool NewDB) {
     if (!AddNewDatabase()) return false;
     SetFileName(outputFile);
     if (gSettings->GetSetting("Log Errors") == "1") ClearErrorLog();
+    // Said once the new database's log is there, so the log holds it. File names
+    // reach the file system as written, so only the rest is stored as "?".
+    std::vector<std::string_view> pathFields{outputName};
+    for (const ItemLine& item : items) pathFields.push_back(item.pathField);
+    file.ReportUnstorable(filePath, pathFields);
     InfoPalmName = BeforeComma(lines[1]);
     // The file's row overrides a choice made in the dialog, unless it left the
     // choice to the dialog.

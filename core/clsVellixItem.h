@@ -45,9 +45,10 @@ struct ListBoxEntry {
     bool operator==(const ListBoxEntry&) const = default;
 };
 
-// The files a stock import file names, read before the stock file is parsed: the
-// description text file of its line 3 and the links list file of its line 4;
-// empty when the line is blank or names no file.
+// The files a stock import file names, read before the stock file is parsed (as
+// Windows-1252 text, see ImportTextFile): the description text file of its line 3
+// and the links list file of its line 4; empty when the line is blank or names no
+// file.
 struct StockImportFiles {
     std::optional<std::string> description;
     std::optional<std::string> links;
@@ -200,8 +201,11 @@ class clsVellixItem {
     std::string LoadBitmapFile(std::string& filePath);
     bool ImportBitmapItem(std::string& filePath);
 
-    // The parsers behind the importers: each fills the item from the bytes of an
-    // import file read before, and reads no file. The same results as above.
+    // The parsers behind the importers: each fills the item from the Windows-1252
+    // text of an import file read before, and reads no file. The same results as
+    // above. Lines end as SplitImportLineViews splits them; a text file's line ends
+    // are kept as they are, but a stock description that holds no CR has LF line
+    // ends, each stored as CR LF.
     bool ImportSingleTextData(std::string_view contents);
     bool ImportListData(std::string_view contents, ItemNameResolver& strTempTitles);
     bool ImportTableData(std::string_view contents, bool importColWidths);

@@ -15,6 +15,7 @@
 #include "Messages.h"
 #include "StringRoutines.h"
 #include "TableLayout.h"
+#include "TextFileDecoding.h"
 #include "VellixError.h"
 #include "clsVellixItem.h"
 
@@ -69,51 +70,71 @@ std::optional<std::string> ReadImportFile(const std::string& path, int16_t kind)
     return contents;
 }
 
+// Lines 3 and 4 of a stock file: the names of its description and links files.
+std::vector<std::string_view> StockPathFields(std::string_view stockText) {
+    std::vector<std::string_view> lines = SplitImportLineViews(stockText);
+    std::vector<std::string_view> fields;
+    for (size_t index = 2; index < 4 && index < lines.size(); ++index) {
+        fields.push_back(TrimSpacesView(lines[index]));
+    }
+    return fields;
+}
+
+// The Windows-1252 text of a text file read from path; what it cannot hold is
+// said, naming the file, but for the file names a stock file holds, which reach
+// the file system as written.
+ImportTextFile DecodeImportFile(std::string bytes, const std::string& path, bool isStock = false) {
+    ImportTextFile file(std::move(bytes));
+    file.ReportUnstorable(path,
+                          isStock ? StockPathFields(file.Text()) : std::vector<std::string_view>());
+    return file;
+}
+
 // The description and links files that lines 3 and 4 of a stock file name.
-StockImportFiles ReadStockSideFiles(std::string_view stockContents) {
-    std::vector<std::string_view> lines = SplitImportLineViews(stockContents);
+StockImportFiles ReadStockSideFiles(const ImportTextFile& stockFile) {
+    const std::vector<std::string_view> fields = StockPathFields(stockFile.Text());
     auto read = [&](size_t index) -> std::optional<std::string> {
-        if (index >= lines.size()) return std::nullopt;
-        std::string path = PathFromImportFile(TrimSpaces(lines[index]));
+        if (index >= fields.size()) return std::nullopt;
+        std::string path = stockFile.PathOf(fields[index]);
         if (path.empty()) return std::nullopt;
-        return ReadImportFile(path, kKindText);
+        std::optional<std::string> bytes = ReadImportFile(path, kKindText);
+        if (!bytes) return std::nullopt;
+        return DecodeImportFile(std::move(*bytes), path).TakeText();
     };
-    return {read(2), read(3)};
+    return {read(0), read(1)};
 }
 
-// A stock file is parsed once the files it names have been read.
-bool ImportStockContents(clsVellixItem& item, std::string_view contents, ItemNameResolver& titles,
-                         const std::string& filePath) {
-    return item.ImportStockData(contents, ReadStockSideFiles(contents), titles, filePath);
-}
-
-// Fills item from the bytes of its import file, read from filePath.
-bool ImportFileContents(clsVellixItem& item, int16_t kind, std::string_view contents,
+// Fills item from the bytes of its import file, read from filePath. Every kind
+// but the bitmap is a text file, read as Windows-1252.
+bool ImportFileContents(clsVellixItem& item, int16_t kind, std::string bytes,
                         const std::string& filePath, ItemNameResolver& titles,
                         bool importColWidths) {
+    if (kind == kKindBitmap) return item.ImportBitmapData(bytes);
+    if (kind < kKindList || kind > kKindStock) return false;
+    const ImportTextFile file = DecodeImportFile(std::move(bytes), filePath, kind == kKindStock);
     switch (kind) {
         case kKindList:
-            return item.ImportListData(contents, titles);
+            return item.ImportListData(file.Text(), titles);
         case kKindText:
-            return item.ImportSingleTextData(contents);
-        case kKindBitmap:
-            return item.ImportBitmapData(contents);
+            return item.ImportSingleTextData(file.Text());
         case kKindTable:
-            return item.ImportTableData(contents, importColWidths);
-        case kKindStock:
-            return ImportStockContents(item, contents, titles, filePath);
+            return item.ImportTableData(file.Text(), importColWidths);
         default:
-            return false;
+            // A stock file is parsed once the files it names have been read.
+            return item.ImportStockData(file.Text(), ReadStockSideFiles(file), titles, filePath);
     }
 }
 
 // The importers of single kinds: ask when filePath is empty, read, then parse.
-template <typename Parse>
-bool ReadAndParse(std::string& filePath, int16_t kind, Parse parse) {
+bool ReadAndImport(clsVellixItem& item, std::string& filePath, int16_t kind,
+                   ItemNameResolver* titles = nullptr, bool importColWidths = false) {
     if (!EnsureImportPath(filePath, kind)) return false;
     std::optional<std::string> contents = ReadImportFile(filePath, kind);
     if (!contents) throw VellixError("Cannot open " + filePath + ": no such file.");
-    return parse(std::string_view(*contents));
+    // Only lists and stock items name other items.
+    std::optional<ItemNameResolver> none;
+    ItemNameResolver& names = titles ? *titles : none.emplace();
+    return ImportFileContents(item, kind, std::move(*contents), filePath, names, importColWidths);
 }
 
 // A stock value as the single-precision number the item stores. Converting a
@@ -137,35 +158,27 @@ bool clsVellixItem::ImportInfoItem(const std::string& filePath, ItemNameResolver
             FillDefaultItemStruct(infoType, strName);
             return false;
         }
-        imported =
-            ImportFileContents(*this, infoType, *contents, path, strTempTitles, importColWidths);
+        imported = ImportFileContents(*this, infoType, std::move(*contents), path, strTempTitles,
+                                      importColWidths);
     }
     if (!imported) FillDefaultItemStruct(infoType, strName);
     return imported;
 }
 
 bool clsVellixItem::ImportSingleTextItem(std::string& filePath) {
-    return ReadAndParse(filePath, kKindText, [this](std::string_view contents) {
-        return ImportSingleTextData(contents);
-    });
+    return ReadAndImport(*this, filePath, kKindText);
 }
 
 bool clsVellixItem::ImportListItem(std::string& filePath, ItemNameResolver& strTempTitles) {
-    return ReadAndParse(filePath, kKindList, [&](std::string_view contents) {
-        return ImportListData(contents, strTempTitles);
-    });
+    return ReadAndImport(*this, filePath, kKindList, &strTempTitles);
 }
 
 bool clsVellixItem::ImportTableItem(std::string& filePath, bool importColWidths) {
-    return ReadAndParse(filePath, kKindTable, [&](std::string_view contents) {
-        return ImportTableData(contents, importColWidths);
-    });
+    return ReadAndImport(*this, filePath, kKindTable, nullptr, importColWidths);
 }
 
 bool clsVellixItem::ImportStockItem(std::string& filePath, ItemNameResolver& strTempTitles) {
-    return ReadAndParse(filePath, kKindStock, [&](std::string_view contents) {
-        return ImportStockContents(*this, contents, strTempTitles, filePath);
-    });
+    return ReadAndImport(*this, filePath, kKindStock, &strTempTitles);
 }
 
 bool clsVellixItem::ImportBitmapItem(std::string& filePath) {
@@ -291,8 +304,14 @@ bool clsVellixItem::ImportStockData(std::string_view contents, const StockImport
 
     StockItemList fields{line(0), line(1), std::string()};
     if (files.description) {
+        // A description file with LF line ends gives the description that the
+        // same file with CR LF line ends gives.
+        const std::string& description = *files.description;
         clsVellixItem scratch;
-        if (scratch.ImportSingleTextData(*files.description)) fields[2] = scratch.GetText();
+        if (scratch.ImportSingleTextData(HasLfLineEnds(description) ? WithCrLfLineEnds(description)
+                                                                    : description)) {
+            fields[2] = scratch.GetText();
+        }
     }
     std::vector<int16_t> links;
     if (files.links) {

@@ -133,6 +133,20 @@ std::string PathFromImportFile(const std::string& path) {
 #endif
 }
 
+std::string PathFromUtf8ImportFile(const std::string& path) {
+    std::string native = NativeSeparators(path);
+#ifdef _WIN32
+    // The system's narrow names are in its code page, which the path converts to.
+    try {
+        return fs::path(std::u8string(native.begin(), native.end())).string();
+    } catch (const std::exception&) {
+        return native;
+    }
+#else
+    return native;
+#endif
+}
+
 bool FileExists(const std::string& path) {
     std::error_code error;
     return fs::is_regular_file(path, error);

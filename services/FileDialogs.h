@@ -41,5 +41,10 @@ std::string NativeSeparators(const std::string& path);
 // exists but one of the bytes as written does, those bytes are the name.
 std::string PathFromImportFile(const std::string& path);
 
+// A path as a UTF-8 .vlx or .stk file writes it, in the form the file system
+// takes: native separators, and the characters as written, including those that
+// Windows-1252 cannot hold (on Windows, in the system's code page).
+std::string PathFromUtf8ImportFile(const std::string& path);
+
 // True when a file (not a folder) of that name exists.
 bool FileExists(const std::string& path);

@@ -126,8 +126,8 @@ TEST_F(CommandLineTest, MessagesFollowTheSuppressAndLogSettings) {
 
 TEST_F(CommandLineTest, HelpAndVersion) {
     EXPECT_EQ(Run("--help"), 0);
-    for (const char* option :
-         {"vellix FILE.vlx", "--dump", "--screenshot", "--help", "--version"}) {
+    for (const char* option : {"vellix FILE.vlx", "--dump", "--export", "--utf8", "--screenshot",
+                               "--help", "--version"}) {
         EXPECT_NE(stdout_.find(option), std::string::npos) << option << "\n" << stdout_;
     }
     EXPECT_EQ(Run("--version"), 0);
@@ -137,8 +137,12 @@ TEST_F(CommandLineTest, HelpAndVersion) {
 
 // An option nobody knows is a mistake in the command, never a file for the editor.
 TEST_F(CommandLineTest, UnknownOptionsAreUsageErrors) {
-    for (const char* arguments : {"--dumpp examples/parts.pdb", "--Help", "--", "--help extra",
-                                  "--version --help", "--screenshot"}) {
+    for (const char* arguments :
+         {"--dumpp examples/parts.pdb", "--Help", "--", "--help extra", "--version --help",
+          "--screenshot", "--export examples/parts.pdb out --utf8 --utf8",
+          "--export examples/parts.pdb out --force --force",
+          "--export examples/parts.pdb out --utf-8",
+          "--export examples/parts.pdb out --utf8 --force x"}) {
         SCOPED_TRACE(arguments);
         EXPECT_EQ(Run(arguments), 2);
         EXPECT_TRUE(Mentions("Usage: vellix")) << stderr_;
@@ -254,6 +258,53 @@ TEST_F(CommandLineTest, ExportRoundTripsAndSaysWhatItCannotCarry) {
     EXPECT_EQ(Run("--export dated.pdb dated"), 3);
     EXPECT_TRUE(Mentions("not exact")) << stderr_;
     EXPECT_TRUE(fs::exists(PathOf("dated/Parts_Catalog.vlx")));
+}
+
+// --utf8 writes the folder as editors on Linux write text: UTF-8 with LF line
+// ends. Such a folder, written by hand or by the export, converts to the same
+// database as the Windows-1252 form.
+TEST_F(CommandLineTest, Utf8ExportsRoundTripAndUtf8FoldersConvert) {
+    ASSERT_EQ(Run("examples/parts.vlx"), 0) << stderr_;
+    const std::string parts = ReadFile(PathOf("examples/parts.pdb"));
+    ASSERT_EQ(Run("--export examples/parts.pdb parts8 --utf8"), 0) << stderr_;
+    EXPECT_EQ(ReadFile(PathOf("parts8/Parts_Catalog.vlx")).find('\r'), std::string::npos);
+    ASSERT_EQ(Run("Parts_Catalog.vlx", PathOf("parts8")), 0) << stderr_;
+    EXPECT_EQ(ReadFile(PathOf("parts8/Parts_Catalog.pdb")), parts);
+    EXPECT_EQ(Run("--export examples/parts.pdb parts8 --utf8 --force"), 0) << stderr_;
+    EXPECT_EQ(Run("--export examples/parts.pdb parts8 --force --utf8"), 0) << stderr_;
+
+    // A folder as a user writes it on Linux, names and texts in UTF-8.
+    fs::create_directory("europe");
+    auto write = [&](const std::string& name, const std::string& text) {
+        WriteFile(PathOf("europe/" + name), text);
+    };
+    write("europe.vlx",
+          "europe.pdb\nCaf\u00e9 Men\u00fc\n0\nContents,0,contents.lst\n"
+          "Cr\u00e8me br\u00fbl\u00e9e,1,cr\u00e8me.txt\n"
+          "Zw\u00f6lf \u00c4pfel \u2013 \u20ac5,4,\u00e4pfel.stk\n"
+          "Gr\u00f6\u00dfen,3,gr\u00f6\u00dfen.tbl\n");
+    write("contents.lst",
+          "Cr\u00e8me br\u00fbl\u00e9e\nZw\u00f6lf \u00c4pfel \u2013 \u20ac5\nGr\u00f6\u00dfen\n");
+    // A text file's bytes are its text, LF included; one line reads the same in
+    // every form.
+    write("cr\u00e8me.txt", "Caramel \u2013 \u20ac5\n");
+    write("\u00e4pfel.stk",
+          "4006381333931\nSKU-\u00c4\n\u00e4pfel-info.txt\n\u00e4pfel-links.lst\nPreis\n5\n");
+    write("\u00e4pfel-info.txt", "Zw\u00f6lf \u00c4pfel\nfrisch \u2013 \u20ac5\n");
+    write("\u00e4pfel-links.lst", "Gr\u00f6\u00dfen\nContents\n");
+    write("gr\u00f6\u00dfen.tbl", "Gr\u00f6\u00dfe|Preis\nklein|\u20ac1\n");
+    ASSERT_EQ(Run("europe/europe.vlx"), 0) << stderr_;
+    EXPECT_EQ(stderr_, "");
+    const std::string europe = ReadFile(PathOf("europe/europe.pdb"));
+    EXPECT_NE(europe.find("Caf\xE9 Men\xFC"), std::string::npos);  // stored as Windows-1252
+
+    for (const char* utf8 : {" --utf8", ""}) {
+        SCOPED_TRACE(utf8);
+        const std::string out = std::string("back") + (*utf8 ? "8" : "");
+        ASSERT_EQ(Run("--export europe/europe.pdb " + out + utf8), 0) << stderr_;
+        ASSERT_EQ(Run("Caf_Men.vlx", PathOf(out)), 0) << stderr_;
+        EXPECT_EQ(ReadFile(PathOf(out + "/Caf_Men.pdb")), europe);
+    }
 }
 
 // --check reads every database it is given and lists each problem; it writes

@@ -5,16 +5,22 @@
 namespace {
 using Lines = std::vector<std::string>;
 
-TEST(ImportRoutines, LinesEndAtCrLfOrALoneCr) {
+// Text holding a CR ends its lines at CR LF or a lone CR; text holding none has
+// LF line ends.
+TEST(ImportRoutines, LinesEndAtCrLfOrALoneCrOrAtLfWithoutCr) {
     const std::pair<std::string, Lines> cases[] = {
         {"", {}},
         {"a", {"a"}},
         {"a\r\nb", {"a", "b"}},
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\rb\r", {"a", "b"}},
-        {"a\nb", {"a\nb"}},  // a lone LF does not end a line
+        {"a\nb\r\nc", {"a\nb", "c"}},  // with a CR, a lone LF does not end a line
         {"a\r\n\r\nb", {"a", "", "b"}},
         {"\r\n", {""}},
+        {"a\nb", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\n\nb\n\n", {"a", "", "b", ""}},
+        {"\n", {""}},
     };
     for (const auto& [text, lines] : cases) EXPECT_EQ(SplitImportLines(text), lines) << text;
 }

@@ -79,6 +79,12 @@ std::unique_ptr<clsVellixItem> TableItem(const std::string& name, size_t rows, s
     return item;
 }
 
+constexpr ExportTextForm kForms[] = {ExportTextForm::Windows1252CrLf, ExportTextForm::Utf8Lf};
+
+std::string FolderName(const std::string& base, ExportTextForm form) {
+    return base + (form == ExportTextForm::Utf8Lf ? "-utf8" : "");
+}
+
 class VlxExportTest : public VellixTest {
   protected:
     void NewDatabase(const std::string& palmName) {
@@ -90,12 +96,13 @@ class VlxExportTest : public VellixTest {
     // Exports into folder, converts the export as a fresh program would (from
     // inside the folder, with the column widths setting the report asks for) and
     // keeps both sides.
-    RoundTrip ExportAndConvert(const std::string& folder) {
+    RoundTrip ExportAndConvert(const std::string& folder,
+                               ExportTextForm form = ExportTextForm::Windows1252CrLf) {
         RoundTrip trip;
         trip.fileBefore = gDatabase->BuildDatabaseImage();
         trip.itemsBefore = ItemImages();
         const std::string out = PathOf(folder);
-        trip.report = ExportVellixFolder(out, false);
+        trip.report = ExportVellixFolder(out, false, form);
         EXPECT_TRUE(trip.report.written.back().ends_with(".vlx"));
 
         gDatabase.reset();
@@ -131,21 +138,29 @@ class VlxExportTest : public VellixTest {
         EXPECT_EQ(trip.itemsAfter, trip.itemsBefore);
         EXPECT_EQ(trip.fileAfter, trip.fileBefore);
     }
+
+    // Names, references and contents that look awkward but that the files can say.
+    void BuildAwkwardDatabase();
 };
 
 TEST_F(VlxExportTest, GeneratedDatabasesOfEveryKindComeBackExactly) {
     for (auto [count, seed] : {std::pair{300, 1u}, std::pair{900, 77u}}) {
-        SCOPED_TRACE(seed);
-        gDatabase->LoadDatabaseImage(benchdb::GenerateDatabase(count, seed), PathOf("gen.pdb"));
-        // The generator may end a text in a line break, which the text import
-        // drops (a case of its own below); without it every item can come back.
-        for (const auto& item : InfoItems) {
-            if (item->GetType() != kKindText) continue;
-            std::string text = item->GetText();
-            while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
-            item->SetText(text);
+        for (ExportTextForm form : kForms) {
+            const std::string folder = FolderName("gen" + std::to_string(seed), form);
+            SCOPED_TRACE(folder);
+            gDatabase->LoadDatabaseImage(benchdb::GenerateDatabase(count, seed), PathOf("gen.pdb"));
+            // The generator may end a text in a line break, which the text import
+            // drops (a case of its own below); without it every item can come back.
+            for (const auto& item : InfoItems) {
+                if (item->GetType() != kKindText) continue;
+                std::string text = item->GetText();
+                while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) {
+                    text.pop_back();
+                }
+                item->SetText(text);
+            }
+            ExpectExact(ExportAndConvert(folder, form));
         }
-        ExpectExact(ExportAndConvert("gen" + std::to_string(seed)));
     }
 }
 
@@ -156,11 +171,25 @@ TEST_F(VlxExportTest, TheExampleConversionComesBackExactly) {
     const bool converted = gDatabase->ImportVellixFormat(vlx, true);
     fs::current_path(dir_);
     ASSERT_TRUE(converted);
-    ExpectExact(ExportAndConvert("parts"));
+    // The database as the conversion built it, in both forms.
+    const std::string image = gDatabase->BuildDatabaseImage();
+    for (ExportTextForm form : kForms) {
+        SCOPED_TRACE(FolderName("parts", form));
+        gDatabase->LoadDatabaseImage(image, PathOf("parts.pdb"));
+        ExpectExact(ExportAndConvert(FolderName("parts", form), form));
+    }
 }
 
 // Names, references and contents that look awkward but that the files can say.
 TEST_F(VlxExportTest, AwkwardButExpressibleItemsComeBackExactly) {
+    for (ExportTextForm form : kForms) {
+        SCOPED_TRACE(FolderName("odd", form));
+        BuildAwkwardDatabase();
+        ExpectExact(ExportAndConvert(FolderName("odd", form), form));
+    }
+}
+
+void VlxExportTest::BuildAwkwardDatabase() {
     NewDatabase("Odd names");
     InfoItems[0] = ListItem("Home", {1, 2, 3, 7, 0});
     InfoItems.push_back(TextItem("", "a\r\nb"));            // 1: empty name
@@ -181,7 +210,60 @@ TEST_F(VlxExportTest, AwkwardButExpressibleItemsComeBackExactly) {
     bare->SetStockItemList({std::string(""), std::string(""), std::string("")});
     InfoItems.push_back(std::move(bare));
     InfoItems.push_back(TableItem("Long", 251, 1, {50}, std::vector<std::string>(251, "r"), true));
-    ExpectExact(ExportAndConvert("odd"));
+}
+
+// European names and texts, every character Windows-1252 holds, and texts whose
+// Windows-1252 bytes look like UTF-8 come back in both forms; the UTF-8 form is
+// UTF-8 with LF line ends where that says the same.
+TEST_F(VlxExportTest, EuropeanNamesAndTextsComeBackInBothForms) {
+    std::string everyByte;
+    for (int b = 1; b < 256; ++b) everyByte += static_cast<char>(b);
+    auto build = [&] {
+        NewDatabase("Caf\xE9 Men\xFC");
+        InfoItems[0] = ListItem("Contents", {1, 2, 3, 4, 5, 6});
+        InfoItems.push_back(
+            TextItem("Cr\xE8me br\xFBl\xE9\x65", "Caramel \x96 \x80\x35\r\nZweite"));
+        InfoItems.push_back(TextItem("Zw\xF6lf \xC4pfel \x96 \x80\x35", everyByte + "x"));
+        // Windows-1252 bytes that read as UTF-8: "\xC3\xA9" is UTF-8 for one
+        // character, and a text may begin with the bytes of the byte order mark.
+        InfoItems.push_back(TextItem("\xC3\xA9", "\xEF\xBB\xBF\xC3\xA9"));
+        InfoItems.push_back(TableItem("Gr\xF6\xDF\x65n", 2, 2, {50, 50},
+                                      {"Gr\xF6\xDF\x65", "\x80\x31", "\xC3\xA9", "line\nfeed"}));
+        auto stock = MakeItem(kKindStock, "\xC4pfel");
+        stock->SetStockItemList({std::string("4006381333931"), std::string("SKU-\xC4"),
+                                 std::string("Zw\xF6lf \xC4pfel\r\nfrisch"), std::string("Preis"),
+                                 5.0f, int16_t{1}, int16_t{4}});
+        InfoItems.push_back(std::move(stock));
+        // A description whose line feeds follow no carriage return.
+        auto lone = MakeItem(kKindStock, "Lone");
+        lone->SetStockItemList(
+            {std::string("1"), std::string("S"), std::string("eins\nzwei \xC4"), int16_t{0}});
+        InfoItems.push_back(std::move(lone));
+    };
+    for (ExportTextForm form : kForms) {
+        const std::string folder = FolderName("european", form);
+        SCOPED_TRACE(folder);
+        build();
+        const RoundTrip trip = ExportAndConvert(folder, form);
+        ExpectExact(trip);
+        const std::string vlx = ReadFile(trip.report.written.back());
+        if (form == ExportTextForm::Utf8Lf) {
+            EXPECT_TRUE(vlx.starts_with("\xEF\xBB\xBF")) << vlx;
+            EXPECT_NE(vlx.find("\nCaf\xC3\xA9 Men\xC3\xBC\n0\n"), std::string::npos) << vlx;
+            EXPECT_EQ(vlx.find('\r'), std::string::npos) << vlx;
+        } else {
+            EXPECT_NE(vlx.find("\r\nCaf\xE9 Men\xFC\r\n0\r\n"), std::string::npos) << vlx;
+        }
+        // Every text file of the UTF-8 form is UTF-8 or plain ASCII.
+        for (const std::string& path : trip.report.written) {
+            if (form != ExportTextForm::Utf8Lf || path.ends_with(".bmp")) continue;
+            const std::string bytes = ReadFile(path);
+            const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x80;
+            });
+            EXPECT_TRUE(ascii || bytes.starts_with("\xEF\xBB\xBF")) << path;
+        }
+    }
 }
 
 TEST_F(VlxExportTest, EachInexactCaseGivesItsLine) {
@@ -244,19 +326,22 @@ TEST_F(VlxExportTest, EachInexactCaseGivesItsLine) {
          "database ", "header"},
     };
     for (size_t k = 0; k < cases.size(); ++k) {
-        SCOPED_TRACE(cases[k].what);
-        NewDatabase("Cases");
-        InfoItems[0]->Name = "Contents";
-        InfoItems[0]->PutIntListToType({1});
-        InfoItems.push_back(TextItem("Note", "x"));
-        cases[k].change();
-        RoundTrip trip = ExportAndConvert("case" + std::to_string(k));
-        const auto& lines = trip.report.inexact;
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.starts_with(cases[k].prefix) &&
-                   line.find(cases[k].phrase) != std::string::npos;
-        })) << ::testing::PrintToString(lines);
-        ExpectFaithful(trip);
+        for (ExportTextForm form : kForms) {
+            const std::string folder = FolderName("case" + std::to_string(k), form);
+            SCOPED_TRACE(std::string(cases[k].what) + " " + folder);
+            NewDatabase("Cases");
+            InfoItems[0]->Name = "Contents";
+            InfoItems[0]->PutIntListToType({1});
+            InfoItems.push_back(TextItem("Note", "x"));
+            cases[k].change();
+            RoundTrip trip = ExportAndConvert(folder, form);
+            const auto& lines = trip.report.inexact;
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.starts_with(cases[k].prefix) &&
+                       line.find(cases[k].phrase) != std::string::npos;
+            })) << ::testing::PrintToString(lines);
+            ExpectFaithful(trip);
+        }
     }
 }
 
@@ -267,16 +352,19 @@ TEST_F(VlxExportTest, DatabasesFromTheFuzzCorpusComeBackAsFarAsReported) {
     std::sort(files.begin(), files.end());
     size_t opened = 0;
     for (size_t k = 0; k < files.size(); ++k) {
-        SCOPED_TRACE(files[k].filename().string());
-        gDatabase.reset();
-        try {
-            gDatabase->LoadDatabaseImage(ReadFile(files[k].string()), files[k].string());
-            gDatabase->BuildDatabaseImage();
-        } catch (const VellixError&) {
-            continue;  // files the editor refuses are no export's concern
+        for (ExportTextForm form : kForms) {
+            const std::string folder = FolderName("fuzz" + std::to_string(k), form);
+            SCOPED_TRACE(files[k].filename().string() + " " + folder);
+            gDatabase.reset();
+            try {
+                gDatabase->LoadDatabaseImage(ReadFile(files[k].string()), files[k].string());
+                gDatabase->BuildDatabaseImage();
+            } catch (const VellixError&) {
+                continue;  // files the editor refuses are no export's concern
+            }
+            ++opened;
+            ExpectFaithful(ExportAndConvert(folder, form));
         }
-        ++opened;
-        ExpectFaithful(ExportAndConvert("fuzz" + std::to_string(k)));
     }
     EXPECT_GT(opened, 0u);
 }

@@ -504,7 +504,8 @@ class FrmMainStructureTest : public QObject, MainWindowHarness {
     }
 
     // File > Export as .vlx writes the database into the folder the user names
-    // and says where; a folder holding anything is refused and left alone.
+    // and says where; a folder holding anything is refused and left alone. The
+    // UTF-8 entry writes the same with LF line ends.
     void exportFromTheMenu() {
         OpenFixture();
         hooks->saveAnswers.push_back(Path("exported"));
@@ -517,6 +518,14 @@ class FrmMainStructureTest : public QObject, MainWindowHarness {
         QCOMPARE(hooks->MessageTexts().size(), size_t(2));
         QVERIFY(hooks->MessageTexts().back().find("not empty") != std::string::npos);
         QVERIFY(!gDatabase->IsDirty());
+        // In UTF-8 for editors on Linux: LF line ends.
+        hooks->saveAnswers.push_back(Path("exported-utf8"));
+        Menu("mnuExportUtf8")->trigger();
+        const std::string vlx = ReadBytes(Path("exported-utf8/PartsDB.vlx"));
+        QVERIFY(vlx.find("PartsDB") != std::string::npos);
+        QVERIFY(vlx.find('\n') != std::string::npos);
+        QVERIFY(vlx.find('\r') == std::string::npos);
+        QVERIFY(ReadBytes(Path("exported/PartsDB.vlx")).find("\r\n") != std::string::npos);
     }
 
   private:

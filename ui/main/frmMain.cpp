@@ -81,6 +81,8 @@ void frmMain::CreateMenus() {
     mnuSave = action(mnuFile, "mnuSave", "&Save", QKeySequence("Ctrl+S"));
     mnuSaveAs = action(mnuFile, "mnuSaveAs", "Save &As...");
     mnuExport = action(mnuFile, "mnuExport", "&Export as .vlx...");
+    // The same for editors on Linux: UTF-8 with LF line ends.
+    mnuExportUtf8 = action(mnuFile, "mnuExportUtf8", "Export as .vlx in &UTF-8...");
     mnuImport = action(mnuFile, "mnuImport", "&Import Options...", QKeySequence("Ctrl+I"));
     mnuLine2 = mnuFile->addSeparator();
     mnuLine2->setObjectName("mnuLine2");
@@ -124,6 +126,7 @@ void frmMain::CreateMenus() {
     GuardedConnect(mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
     GuardedConnect(mnuSaveAs, &QAction::triggered, this, &frmMain::mnuSaveAs_Click);
     GuardedConnect(mnuExport, &QAction::triggered, this, &frmMain::mnuExport_Click);
+    GuardedConnect(mnuExportUtf8, &QAction::triggered, this, &frmMain::mnuExportUtf8_Click);
     connect(mnuExit, &QAction::triggered, this, &QWidget::close);
     GuardedConnect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
     // The clipboard commands act on what is being typed: it stays open for them.
@@ -378,12 +381,20 @@ void frmMain::mnuSaveAs_Click() {
 }
 
 void frmMain::mnuExport_Click() {
+    ExportVellix(ExportTextForm::Windows1252CrLf);
+}
+
+void frmMain::mnuExportUtf8_Click() {
+    ExportVellix(ExportTextForm::Utf8Lf);
+}
+
+void frmMain::ExportVellix(ExportTextForm form) {
     SaveChanges();
     const std::string dir = SaveFileDialog(
         "Export as .vlx into a new folder:", SafeFileBase(gDatabase->InfoPalmName), "", -1);
     if (dir.empty()) return;
     // A failure is reported by the command guard, naming the files already written.
-    const ExportReport report = ExportVellixFolder(dir, false);
+    const ExportReport report = ExportVellixFolder(dir, false, form);
     std::string text = "The database was written as " + std::to_string(report.written.size()) +
                        " files into " + EscapeControlCharacters(dir) + ".";
     if (report.needsImportColumnWidths) {

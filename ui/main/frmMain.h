@@ -9,6 +9,7 @@
 
 #include "EditSession.h"
 #include "ItemPane.h"
+#include "VlxExport.h"
 #include "clsRecentFile.h"
 #include "clsVellixItem.h"
 
@@ -134,8 +135,10 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     void mnuOpen_Click();
     void mnuSave_Click();
     void mnuSaveAs_Click();
-    // Writes the database back as a .vlx file and its item files into a new folder.
+    // Writes the database back as a .vlx file and its item files into a new folder:
+    // Windows-1252 with CR LF line ends, or UTF-8 with LF line ends.
     void mnuExport_Click();
+    void mnuExportUtf8_Click();
     void mnuRecentFile_Click(int index);
     void mnuAbout_Click();
     // A database dropped on the window, opened as Open would.
@@ -200,6 +203,7 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     int ToolbarHeight() const;
     void SaveWindowGeometry();
     void CreateControls();
+    void ExportVellix(ExportTextForm form);
     void SetCaptionFromFileName(const std::string& fileName);
     void ShowProgressInPlaceOfStatus(bool show);
 
@@ -250,6 +254,7 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     QAction* mnuSave = nullptr;
     QAction* mnuSaveAs = nullptr;
     QAction* mnuExport = nullptr;
+    QAction* mnuExportUtf8 = nullptr;
     QAction* mnuImport = nullptr;
     QAction* mnuLine2 = nullptr;
     std::array<QAction*, clsRecentFile::kCount> mnuRecentFile{};

@@ -203,7 +203,7 @@ void frmMain::ImportOneItem(int16_t kind, const QString& typedName) {
 void frmMain::AppendRawText(std::string& filePath) {
     if (filePath.empty()) filePath = PromptForTextFile(1);
     if (filePath.empty()) return;
-    std::vector<RawTextRecord> records = ParseRawTextItems(ReadWholeFile(filePath), filePath);
+    std::vector<RawTextRecord> records = ParseRawTextItems(ReadImportTextFile(filePath), filePath);
     if (records.empty()) {
         ReportMessage(EscapeControlCharacters(filePath) + " holds no items.");
         return;
