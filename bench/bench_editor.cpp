@@ -16,6 +16,7 @@
 #include "EditHistory.h"
 #include "ItemLinks.h"
 #include "ItemStore.h"
+#include "RecoveryKeeper.h"
 #include "SpreadGrid.h"
 #include "SystemCalls.h"
 #include "TargetApps.h"
@@ -133,6 +134,24 @@ void BM_EditorTableEditsHistory(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(edits), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EditorTableEditsHistory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The recovery copy of the largest database: the image built on the window's
+// thread (range 0), and the whole copy, image and file, waited for (range 1).
+void BM_EditorRecoveryCopy(benchmark::State& state) {
+    const std::unique_ptr<frmMain> shown = ShowLargestDatabase();
+    gDatabase->SetDirty(true);
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            benchmark::DoNotOptimize(gDatabase->BuildDatabaseImage());
+        } else {
+            shown->Recovery().DatabaseChanged(true);
+            shown->Recovery().WriteNow();
+        }
+    }
+    shown->Recovery().Discard();
+    gDatabase->SetDirty(false);
+}
+BENCHMARK(BM_EditorRecoveryCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Showing one long text item and painting it: a text of range(0) characters,
 // all on one line of words (range(1) = 0), in lines of 70 characters (1), or as
