@@ -130,6 +130,157 @@ std::string RestoreCarriageReturns(std::string& text) {
     return result;
 }
 
+LineBrokenText SplitAtLineBreaks(std::string_view text) {
+    LineBrokenText split;
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find_first_of("\r\n", start);
+        if (at == std::string_view::npos) break;
+        size_t end = at + 1;
+        if (text[at] == '\r') {
+            if (end < text.size() && text[end] == '\n') ++end;
+        } else if (at > start && text[at - 1] == ' ') {
+            --at;
+        }
+        split.lines.emplace_back(text.substr(start, at - start));
+        split.breaks.emplace_back(text.substr(at, end - at));
+        start = end;
+    }
+    split.lines.emplace_back(text.substr(start));
+    return split;
+}
+
+namespace {
+// The form most of breaks have; a tie, or a text without breaks, goes to the
+// form the stock pane has always stored.
+std::string UsualLineBreak(const std::vector<std::string>& breaks) {
+    static constexpr std::string_view kForms[] = {" \n", "\r\n", "\n", "\r"};
+    size_t counts[std::size(kForms)] = {};
+    for (const std::string& form : breaks) {
+        for (size_t f = 0; f < std::size(kForms); ++f) counts[f] += form == kForms[f];
+    }
+    size_t usual = 0;
+    for (size_t f = 1; f < std::size(kForms); ++f) {
+        if (counts[f] > counts[usual]) usual = f;
+    }
+    return std::string(kForms[usual]);
+}
+
+// Lines an edit left as they were, as pairs of their numbers before and after,
+// in order: those the texts share at their start and at their end, and between
+// them a longest run in common, when the table for finding it stays small.
+std::vector<std::pair<size_t, size_t>> UnchangedLines(const std::vector<std::string>& before,
+                                                      const std::vector<std::string>& after) {
+    const size_t n = before.size(), m = after.size();
+    size_t head = 0;
+    while (head < n && head < m && before[head] == after[head]) ++head;
+    size_t tail = 0;
+    while (tail < n - head && tail < m - head && before[n - 1 - tail] == after[m - 1 - tail]) {
+        ++tail;
+    }
+    std::vector<std::pair<size_t, size_t>> unchanged;
+    for (size_t i = 0; i < head; ++i) unchanged.emplace_back(i, i);
+    // With at most 2^20 cells no common run is longer than 1024 lines.
+    constexpr size_t kMostCells = size_t{1} << 20;
+    const size_t rows = n - head - tail, cols = m - head - tail;
+    if (rows > 0 && cols > 0 && rows * cols <= kMostCells) {
+        // common(i, j): the longest run shared by the lines from head + i and head + j on.
+        std::vector<uint16_t> table((rows + 1) * (cols + 1), 0);
+        auto common = [&](size_t i, size_t j) -> uint16_t& { return table[i * (cols + 1) + j]; };
+        for (size_t i = rows; i-- > 0;) {
+            for (size_t j = cols; j-- > 0;) {
+                common(i, j) = before[head + i] == after[head + j]
+                                   ? static_cast<uint16_t>(common(i + 1, j + 1) + 1)
+                                   : std::max(common(i + 1, j), common(i, j + 1));
+            }
+        }
+        size_t i = 0, j = 0;
+        while (i < rows && j < cols) {
+            if (before[head + i] == after[head + j]) {
+                unchanged.emplace_back(head + i, head + j);
+                ++i;
+                ++j;
+            } else if (common(i + 1, j) >= common(i, j + 1)) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+    }
+    for (size_t k = 0; k < tail; ++k) unchanged.emplace_back(n - tail + k, m - tail + k);
+    return unchanged;
+}
+
+// The lines first to last - 1 with a break before each and after the last, one
+// LF standing for each break.
+std::string GapText(const std::vector<std::string>& lines, size_t first, size_t last) {
+    std::string text = "\n";
+    for (size_t line = first; line < last; ++line) text += lines[line] + "\n";
+    return text;
+}
+}  // namespace
+
+std::string JoinKeepingLineBreaks(const LineBrokenText& before,
+                                  const std::vector<std::string>& lines) {
+    if (lines.empty()) return {};
+    // Breaks are numbered as if each text began and ended with one: break k
+    // comes before line k. kept[k] is the number of the old break that break k
+    // of the edited text stands for, or kNone.
+    const size_t n = before.lines.size(), m = lines.size();
+    constexpr size_t kNone = SIZE_MAX;
+    std::vector<size_t> kept(m + 1, kNone);
+    // Between two unchanged lines (or the text's start or end) lie breaks
+    // first..last of each text. As many as before: the user changed the lines
+    // between them and kept each break. Otherwise the breaks before the first
+    // change of the stretch, and after its last, are those the user left.
+    auto keepGap = [&](size_t beforeFirst, size_t beforeLast, size_t afterFirst, size_t afterLast) {
+        if (beforeLast - beforeFirst == afterLast - afterFirst) {
+            for (size_t k = 0; afterFirst + k <= afterLast; ++k) {
+                kept[afterFirst + k] = beforeFirst + k;
+            }
+            return;
+        }
+        const std::string old = GapText(before.lines, beforeFirst, beforeLast);
+        const std::string now = GapText(lines, afterFirst, afterLast);
+        size_t same = 0;
+        while (same < old.size() && same < now.size() && old[same] == now[same]) ++same;
+        size_t sameEnd = 0;
+        while (sameEnd < old.size() - same && sameEnd < now.size() - same &&
+               old[old.size() - 1 - sameEnd] == now[now.size() - 1 - sameEnd]) {
+            ++sameEnd;
+        }
+        const auto leading = static_cast<size_t>(std::count(old.begin(), old.begin() + same, '\n'));
+        const auto trailing = static_cast<size_t>(std::count(old.end() - sameEnd, old.end(), '\n'));
+        for (size_t k = 0; k < leading; ++k) kept[afterFirst + k] = beforeFirst + k;
+        for (size_t k = 0; k < trailing; ++k) kept[afterLast - k] = beforeLast - k;
+    };
+    size_t beforeNext = 0, afterNext = 0;
+    for (auto [beforeLine, afterLine] : UnchangedLines(before.lines, lines)) {
+        keepGap(beforeNext, beforeLine, afterNext, afterLine);
+        beforeNext = beforeLine + 1;
+        afterNext = afterLine + 1;
+    }
+    keepGap(beforeNext, n, afterNext, m);
+
+    const std::string usual = UsualLineBreak(before.breaks);
+    std::string joined = lines[0];
+    for (size_t k = 1; k < m; ++k) {
+        // The text's own start and end are no breaks to keep.
+        const bool keeps = kept[k] > 0 && kept[k] < n;
+        std::string_view lineBreak = keeps ? before.breaks[kept[k] - 1] : usual;
+        // A lone LF after a CR (the line between them empty) or after a space
+        // would read back as part of another break, and the box would lose the
+        // empty line or the space: such an LF takes a space of its own.
+        if (lineBreak == "\n" && !joined.empty() &&
+            (joined.back() == '\r' || joined.back() == ' ')) {
+            lineBreak = " \n";
+        }
+        joined += lineBreak;
+        joined += lines[k];
+    }
+    return joined;
+}
+
 void PutFixedString(ByteWriter& out, std::string_view text, size_t n) {
     if (n == 0) return;
     std::string_view trimmed = TrimSpacesView(text);

@@ -59,6 +59,26 @@ std::string RestoreCarriageReturns(std::string& text);
 // Appends the RestoreCarriageReturns form of from to to.
 void AppendRestoringCarriageReturns(std::string& to, std::string_view from);
 
+// A text cut at its line breaks. A break is CR LF, a space and LF (the form in
+// which the stock pane has always stored a line end), a lone LF or a lone CR;
+// breaks[i] holds the bytes between lines[i] and lines[i + 1], so there is one
+// line more than breaks and no line holds a CR or an LF.
+struct LineBrokenText {
+    std::vector<std::string> lines;
+    std::vector<std::string> breaks;
+};
+LineBrokenText SplitAtLineBreaks(std::string_view text);
+
+// Joins lines, the result of a user's edit of before's lines, into one text. A
+// line break the edit left where it was keeps its bytes from before; one the user
+// added takes the form most of before's breaks have (a space and LF when it has
+// none), so an edit changes no byte outside what the user changed. Only a lone
+// LF that would read back as part of the break or space before it (after an
+// emptied line or a typed trailing space) gets a space, so the text reads back
+// as the lines given.
+std::string JoinKeepingLineBreaks(const LineBrokenText& before,
+                                  const std::vector<std::string>& lines);
+
 // Writes a fixed-width name field of exactly n bytes: the text without leading and
 // trailing spaces, one NUL, then spaces. A text that does not leave room for the
 // NUL is cut to n - 1 characters so the field keeps its width and every record

@@ -7,6 +7,7 @@
 #include "Bitmap.h"
 #include "ItemStore.h"
 #include "StringLists.h"
+#include "StringRoutines.h"
 #include "TableLayout.h"
 #include "TargetApps.h"
 #include "clsDatabase.h"
@@ -132,6 +133,7 @@ void DumpBitmap(std::string& out, const clsVellixItem& item) {
 std::string QuoteForDump(const std::string& text) {
     static const char hex[] = "0123456789ABCDEF";
     std::string quoted = "\"";
+    quoted.reserve(text.size() + 2);
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
         switch (c) {
@@ -150,14 +152,20 @@ std::string QuoteForDump(const std::string& text) {
             case '"':
                 quoted += "\\\"";
                 break;
-            default:
-                if (byte < 0x20 || byte >= 0x7F) {
+            default: {
+                // The five bytes Windows-1252 leaves undefined stand for control
+                // characters too; escaped, they stay visible and give the byte back.
+                char16_t character = Windows1252ToUnicode(byte);
+                if (character < 0x20 || (character >= 0x7F && character < 0xA0)) {
                     quoted += "\\x";
                     quoted += hex[byte >> 4];
                     quoted += hex[byte & 15];
-                } else {
+                } else if (byte < 0x80) {
                     quoted += c;
+                } else {
+                    quoted += Windows1252ToUtf8(std::string_view(&c, 1));
                 }
+            }
         }
     }
     return quoted + "\"";

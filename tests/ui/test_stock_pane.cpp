@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QtTest>
 #include <optional>
 
@@ -412,6 +413,98 @@ class StockPaneTest : public QObject {
         Box("txtBarcode")->setText("other");
         QVERIFY(!pane->StoreItem(kDefaultStock));
         QVERIFY(!pane->Differs(kDefaultStock));
+    }
+
+    // A description's line breaks as a file or an earlier version stored them:
+    // the lines the box shows, and the form a break the user adds takes (the
+    // form most of its breaks have; on a tie, the pane's own space and LF).
+    void descriptionLineBreaks_data() {
+        QTest::addColumn<std::string>("stored");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<std::string>("addedBreak");
+        const QStringList three{"one", "two", "three"};
+        QTest::newRow("space LF") << std::string("one \ntwo \nthree") << three
+                                  << std::string(" \n");
+        QTest::newRow("CR LF") << std::string("one\r\ntwo\r\nthree") << three
+                               << std::string("\r\n");
+        QTest::newRow("lone LF") << std::string("one\ntwo\nthree") << three << std::string("\n");
+        QTest::newRow("lone CR") << std::string("one\rtwo\rthree") << three << std::string("\r");
+        QTest::newRow("every form")
+            << std::string("one\r\ntwo \nthree\nfour\rfive")
+            << QStringList{"one", "two", "three", "four", "five"} << std::string(" \n");
+        QTest::newRow("empty lines and a last break")
+            << std::string("\r\n\r\none  \r\ntwo\r\n") << QStringList{"", "", "one  ", "two", ""}
+            << std::string("\r\n");
+        QTest::newRow("CR before a stored line end")
+            << std::string("one\r \ntwo \n") << QStringList{"one", "", "two", ""}
+            << std::string(" \n");
+    }
+    void descriptionLineBreaks() {
+        QFETCH(std::string, stored);
+        QFETCH(QStringList, lines);
+        QFETCH(std::string, addedBreak);
+        InfoItems[kNoPairs]->SetStockItemList(Fields({std::string("B"), std::string("S"), stored}));
+        auto description = [] {
+            StockItemList fields;
+            InfoItems[kNoPairs]->GetStockItemList(fields);
+            return std::get<std::string>(fields[2]);
+        };
+        const std::string before = ItemBytes(kNoPairs);
+        Show(kNoPairs);
+        auto* box = Control<QPlainTextEdit>("txtStockDesc");
+        // Each break is a line of the box, with no symbol in its place.
+        QStringList shown;
+        for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+            shown << block.text();
+        }
+        QCOMPARE(shown, lines);
+        QCOMPARE(box->toPlainText(), lines.join('\n'));
+        QVERIFY(!pane->Differs(kNoPairs));
+        QVERIFY(!pane->StoreItem(kNoPairs));
+        QCOMPARE(ItemBytes(kNoPairs), before);
+
+        // One word typed over: every other byte stays.
+        box->setTextCursor(box->document()->find("two"));
+        QTest::keyClicks(box, "TWO");
+        QVERIFY(pane->StoreItem(kNoPairs));
+        std::string expected = stored;
+        expected.replace(expected.find("two"), 3, "TWO");
+        QCOMPARE(description(), expected);
+
+        // A line added at the end: the new break takes the item's usual form.
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, "six");
+        QVERIFY(pane->StoreItem(kNoPairs));
+        QCOMPARE(description(), expected + addedBreak + "six");
+        // Shown again, the item's bytes do not change.
+        const std::string edited = ItemBytes(kNoPairs);
+        Show(kNoPairs);
+        QVERIFY(!pane->StoreItem(kNoPairs));
+        QCOMPARE(ItemBytes(kNoPairs), edited);
+    }
+
+    // Edits in several places at once, stored together: only the breaks the user
+    // added or removed change.
+    void descriptionEditsKeepUntouchedBreaks() {
+        const std::string stored = "a\r\nb \nc\nd\re\r\nf \ng";
+        InfoItems[kNoPairs]->SetStockItemList(Fields({std::string(), std::string(), stored}));
+        Show(kNoPairs);
+        auto* box = Control<QPlainTextEdit>("txtStockDesc");
+        // b becomes "b1"; the break between d and e is removed; g is split in two.
+        QTextCursor cursor = box->document()->find("b");
+        cursor.insertText("b1");
+        cursor = box->document()->find("d");
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.deleteChar();
+        cursor = box->document()->find("g");
+        cursor.insertText("g");
+        cursor.insertBlock();
+        cursor.insertText("h");
+        QVERIFY(pane->StoreItem(kNoPairs));
+        StockItemList fields;
+        InfoItems[kNoPairs]->GetStockItemList(fields);
+        QCOMPARE(std::get<std::string>(fields[2]), std::string("a\r\nb1 \nc\nde\r\nf \ng \nh"));
     }
 
     // A SKU or label longer than a one-line box holds by default is shown whole,

@@ -83,6 +83,24 @@ QString RawSelectedText(const QPlainTextEdit* box) {
     return text;
 }
 
+QStringList BoxLines(const QString& rawBoxText) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = rawBoxText.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = rawBoxText.at(i).unicode();
+        if (c != QChar::ParagraphSeparator && c != QChar::LineSeparator && c != u'\r' &&
+            c != u'\n') {
+            continue;
+        }
+        lines << rawBoxText.mid(start, i - start);
+        if (c == u'\r' && i + 1 < size && rawBoxText.at(i + 1) == u'\n') ++i;
+        start = i + 1;
+    }
+    lines << rawBoxText.mid(start);
+    return lines;
+}
+
 PlainTextBox::PlainTextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
 }

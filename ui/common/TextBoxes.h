@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <QValidator>
 #include <functional>
 
@@ -32,6 +33,9 @@ void SetOneLineBoxKeys(QLineEdit* box, std::function<void()> onEnter = {});
 QString RawBoxText(const QPlainTextEdit* box);
 // Its selected text the same way, line breaks as LF.
 QString RawSelectedText(const QPlainTextEdit* box);
+// The lines of a box's raw text: a paragraph break, a line break within a
+// paragraph (Shift+Enter), CR LF, and a lone CR or LF each end one.
+QStringList BoxLines(const QString& rawBoxText);
 
 // The multi-line box of the panes: what is pasted or dropped arrives as plain
 // text without NUL characters. Tab moves on to the next control, as in every

@@ -249,14 +249,16 @@ void StockPane::ShowStockItem(int32_t index) {
     for (int page = 0; page < tabStock->count(); ++page) {
         tabStock->widget(page)->setEnabled(hasFields);
     }
-    std::string description;
+    // Every form of line break the description holds is a line break in the box.
+    QStringList descriptionLines;
     if (hasFields) {
-        description = std::get<std::string>(fields[kDescriptionField]);
-        RestoreCarriageReturns(description);
+        const LineBrokenText description =
+            SplitAtLineBreaks(std::get<std::string>(fields[kDescriptionField]));
+        for (const std::string& line : description.lines) descriptionLines << FromAnsi(line);
     }
     txtBarcode->setText(hasFields ? FromAnsi(std::get<std::string>(fields[kBarcodeField])) : "");
     txtSKU->setText(hasFields ? FromAnsi(std::get<std::string>(fields[kSkuField])) : "");
-    txtStockDesc->setPlainText(ItemTextToBox(description));
+    txtStockDesc->setPlainText(descriptionLines.join(u'\n'));
     shownBarcode = txtBarcode->text();
     shownSKU = txtSKU->text();
     shownDescription = RawBoxText(txtStockDesc);
@@ -289,9 +291,11 @@ bool StockPane::PendingGeneralFields(int32_t index, GeneralFields& fields) const
     auto oneLine = [&](const QString& box) { return ToAnsi(box, &fields.unstorable); };
     take(txtBarcode->text(), shownBarcode, fields.barcode, oneLine);
     take(txtSKU->text(), shownSKU, fields.sku, oneLine);
+    // The line breaks the user left keep their bytes, whatever their form.
     take(RawBoxText(txtStockDesc), shownDescription, fields.description, [&](const QString& box) {
-        std::string text = ItemTextFromBox(box, &fields.unstorable);
-        return StripCarriageReturns(text);
+        std::vector<std::string> lines;
+        for (const QString& line : BoxLines(box)) lines.push_back(ToAnsi(line, &fields.unstorable));
+        return JoinKeepingLineBreaks(SplitAtLineBreaks(fields.description), lines);
     });
     return differs;
 }
