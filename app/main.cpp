@@ -157,7 +157,7 @@ int CheckDatabaseFiles(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         std::vector<CheckProblem> problems;
         try {
-            problems = CheckDatabaseImage(ReadWholeFile(path), path);
+            problems = CheckDatabaseFile(path);
         } catch (const VellixError& error) {
             problems.push_back({-1, "", error.what()});
         }

@@ -1,17 +1,24 @@
 // Checking the large generated database against opening it, both from the bytes
 // in memory; prints the two times and how many times the opening the check takes.
+// First it opens and checks a 2 GB file of zeros (sparse, so it takes no room)
+// and prints the time both took and the peak memory of the program so far.
 //
 //   bench_check        run the benchmarks (Google Benchmark flags apply)
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
+#include <random>
 #include <string>
 
 #include "BenchDatabase.h"
 #include "DatabaseCheck.h"
 #include "ItemStore.h"
+#include "PlatformHooks.h"
 #include "TargetApps.h"
 #include "clsDatabase.h"
 
@@ -52,12 +59,46 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> times;  // milliseconds
 };
 
+// The program's peak resident memory in megabytes, where the system tells it
+// (Linux); -1 elsewhere.
+double PeakMemoryMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return -1;
+}
+
+// Opening and checking a 2 GB file of zeros: the header refuses it, so neither
+// reads the rest.
+void MeasureHugeFileOfZeros() {
+    namespace fs = std::filesystem;
+    std::random_device random;
+    const fs::path path =
+        fs::temp_directory_path() / ("vellix-zeros-" + std::to_string(random()) + ".pdb");
+    std::ofstream(path).close();
+    fs::resize_file(path, uintmax_t{2} << 30);
+    const auto start = std::chrono::steady_clock::now();
+    gDatabase->SetFileName(path.string());
+    const bool opened = gDatabase->OpenDatabase(false);
+    const size_t problems = CheckDatabaseFile(path.string()).size();
+    const auto end = std::chrono::steady_clock::now();
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    std::cout << "2 GB of zeros: " << (opened ? "opened" : "refused") << ", " << problems
+              << " check problem(s), "
+              << std::chrono::duration<double, std::milli>(end - start).count()
+              << " ms, peak memory " << PeakMemoryMegabytes() << " MB\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     InitTargetApps();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    InstallPlatformHooks(std::make_unique<QuietPlatformHooks>());
+    MeasureHugeFileOfZeros();
     Image();  // generated before any timing starts
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,6 +1,7 @@
 // The .vlx export of the generated 32767-item database, against the floor of
-// writing the same files with the same bytes into an empty folder. Prints both
-// and their ratio.
+// writing the same files with the same bytes into an empty folder, and the same
+// export with every item given one name, where each list line resolves among
+// 32767 equal names. Prints the times and their ratios.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,7 @@ struct ExportSet {
     fs::path folder;
     // The files one export writes, names relative to its folder, with their bytes.
     std::vector<std::pair<std::string, std::string>> files;
+    std::string image;
     int runs = 0;
 
     ExportSet() {
@@ -38,7 +40,8 @@ struct ExportSet {
         SetEnvironmentValue("XDG_CONFIG_HOME", (folder / "config").string());
         InitTargetApps();
         InstallPlatformHooks(std::make_unique<QuietPlatformHooks>());
-        gDatabase->LoadDatabaseImage(benchdb::GenerateDatabase(), (folder / "gen.pdb").string());
+        image = benchdb::GenerateDatabase();
+        gDatabase->LoadDatabaseImage(image, (folder / "gen.pdb").string());
         const fs::path probe = NextFolder();
         ExportReport report = ExportVellixFolder(probe.string(), false);
         for (const std::string& path : report.written) {
@@ -60,7 +63,7 @@ ExportSet& Set() {
     return set;
 }
 
-double gExportSeconds = 0, gFloorSeconds = 0;
+double gExportSeconds = 0, gFloorSeconds = 0, gSameNamesSeconds = 0;
 
 // Each run writes into a new empty folder; removing it is not timed.
 template <typename Write>
@@ -102,6 +105,19 @@ void BM_WriteSameFilesFloor(benchmark::State& state) {
         gFloorSeconds);
 }
 BENCHMARK(BM_WriteSameFilesFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ExportVellixFolderSameNames(benchmark::State& state) {
+    Set();  // loads the generated database
+    for (const auto& item : InfoItems) item->Name = "Part";
+    TimeRuns(
+        state, [](const fs::path& out) { ExportVellixFolder(out.string(), false); },
+        gSameNamesSeconds);
+    gDatabase->LoadDatabaseImage(Set().image, (Set().folder / "gen.pdb").string());
+}
+BENCHMARK(BM_ExportVellixFolderSameNames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +127,11 @@ int main(int argc, char** argv) {
     if (gFloorSeconds > 0) {
         std::cout << "export " << gExportSeconds * 1000 << " ms, floor " << gFloorSeconds * 1000
                   << " ms, ratio " << gExportSeconds / gFloorSeconds << "\n";
+    }
+    if (gExportSeconds > 0 && gSameNamesSeconds > 0) {
+        std::cout << "export with one name for all " << gSameNamesSeconds * 1000
+                  << " ms, ratio to the ordinary export " << gSameNamesSeconds / gExportSeconds
+                  << "\n";
     }
     return 0;
 }

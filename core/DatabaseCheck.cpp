@@ -1,10 +1,12 @@
 #include "DatabaseCheck.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include "Bitmap.h"
 #include "ByteStream.h"
+#include "ImportRoutines.h"
 #include "ItemStore.h"
 #include "StringRoutines.h"
 #include "TableLayout.h"
@@ -305,6 +307,15 @@ class Checker {
 std::vector<CheckProblem> CheckDatabaseImage(std::string_view bytes,
                                              const std::string& /*fileName*/) {
     return Checker(bytes).Run();
+}
+
+std::vector<CheckProblem> CheckDatabaseFile(const std::string& path) {
+    std::string bytes;
+    if (!ReadExistingFile(path, bytes, clsDatabase::kHeaderSize) ||
+        (!HeaderRefusesDatabase(bytes) && !ReadExistingFile(path, bytes, SIZE_MAX))) {
+        throw VellixError("Cannot open " + EscapeControlCharacters(path) + ": no such file.");
+    }
+    return CheckDatabaseImage(bytes, path);
 }
 
 std::string FormatProblem(const std::string& fileName, const CheckProblem& problem) {

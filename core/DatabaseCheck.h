@@ -25,6 +25,11 @@ struct CheckProblem {
 // Never throws VellixError; touches no global state and writes nothing.
 std::vector<CheckProblem> CheckDatabaseImage(std::string_view bytes, const std::string& fileName);
 
+// Checks the database file at path as CheckDatabaseImage does. A file whose
+// header already refuses it is read no further than the header, however long it
+// is. Throws VellixError when the file cannot be read.
+std::vector<CheckProblem> CheckDatabaseFile(const std::string& path);
+
 // One line, without line end: FILE: item N "NAME": what, or FILE: what for the
 // file itself. Control characters of the file name and the item name are escaped.
 std::string FormatProblem(const std::string& fileName, const CheckProblem& problem);

@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <random>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -21,6 +24,7 @@
 #include "ByteStream.h"
 #include "ItemStore.h"
 #include "StringRoutines.h"
+#include "SystemCalls.h"
 #include "TableLayout.h"
 #include "TargetApps.h"
 #include "TextFileDecoding.h"
@@ -142,52 +146,173 @@ class ReferenceModel {
     std::unordered_map<std::string, int32_t> firstFrom1_;
 };
 
+// The export's test seams, off unless a test sets them.
+std::function<void()> gBeforeFirstFileHook;
+int64_t gFailAfterBytes = -1;
+
+constexpr int kTempNameAttempts = 16;
+constexpr const char* kAppeared =
+    "an entry of that name appeared in the folder after it was found empty, and is left as it "
+    "was";
+
+// Collects the files of an export, then writes them into the folder held open:
+// each by name inside that folder, never through a link. A new name is created
+// exclusively; with force an old file is replaced by a complete new one renamed
+// over it, so the old file stays whole until then and its hard links keep it.
 class FolderWriter {
   public:
     FolderWriter(fs::path folder, bool force, ExportReport& report)
         : folder_(std::move(folder)), force_(force), report_(report) {}
 
     void Write(const std::string& name, std::string_view bytes) {
-        const fs::path path = folder_ / name;
-        const std::string shown = path.string();
-        if (force_) {
-            std::error_code error;
-            fs::file_status status = fs::symlink_status(path, error);
-            if (fs::exists(status) && !fs::is_regular_file(status)) {
-                Fail(shown, "an entry that is no regular file has that name");
-            }
+        files_.emplace_back(name, std::string(bytes));
+    }
+
+    void WriteAll() {
+        std::string why;
+        OpenedFolder folder;
+        if (!OpenFolderNoFollow(folder_.string(), folder, why)) {
+            throw VellixError("Cannot export to " + EscapeControlCharacters(folder_.string()) +
+                              ": " + why + ".");
         }
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (out) out.close();
-        if (!out) Fail(shown, "the file cannot be written");
-        report_.written.push_back(shown);
+        folder_ = folder.path;
+        struct Closer {
+            OpenedFolder& folder;
+            ~Closer() { CloseFolder(folder); }
+        } closer{folder};
+        if (gBeforeFirstFileHook) gBeforeFirstFileHook();
+        failAfter_ = gFailAfterBytes;
+        for (next_ = 0; next_ < files_.size(); ++next_) {
+            const auto& [name, bytes] = files_[next_];
+            const FolderEntryKind old = GetFolderEntryKind(folder, name);
+            if (old != FolderEntryKind::Missing && !force_) Fail(folder, kAppeared);
+            if (old == FolderEntryKind::Other) {
+                Fail(folder, "an entry that is no regular file has that name");
+            }
+            if (old == FolderEntryKind::Missing) {
+                WriteNew(folder, name, bytes);
+            } else {
+                Replace(folder, name, bytes);
+            }
+            report_.written.push_back(Shown(name));
+            (old == FolderEntryKind::Missing ? created_ : report_.replaced)
+                .push_back(report_.written.back());
+        }
     }
 
   private:
-    [[noreturn]] void Fail(const std::string& path, const std::string& why) {
-        std::string message = "Cannot write " + EscapeControlCharacters(path) + ": " + why + ".";
-        const auto& done = report_.written;
-        if (done.empty()) {
-            message += "\r\nNo file was written.";
+    std::string Shown(const std::string& name) const { return (folder_ / name).string(); }
+
+    // Writes a file created for the purpose; a file cut short is removed.
+    bool WriteCreated(const OpenedFolder& folder, const std::string& name, intptr_t file,
+                      std::string_view bytes, std::string& why) {
+        bool written = true;
+        if (failAfter_ >= 0 && bytes.size() > static_cast<uint64_t>(failAfter_)) {
+            WriteAllToFile(file, bytes.substr(0, static_cast<size_t>(failAfter_)), why);
+            why = std::strerror(ENOSPC);
+            written = false;
         } else {
-            // A long export names the first and last few files: the rest lie between.
-            constexpr size_t kShown = 10;
-            message += "\r\nThese " + std::to_string(done.size()) + " files were written and stay:";
-            for (size_t i = 0; i < done.size(); ++i) {
-                if (done.size() > 2 * kShown && i == kShown) {
-                    message += "\r\n... " + std::to_string(done.size() - 2 * kShown) + " more";
-                    i = done.size() - kShown;
+            written = WriteAllToFile(file, bytes, why);
+            if (failAfter_ >= 0) failAfter_ -= static_cast<int64_t>(bytes.size());
+        }
+        std::string closeWhy;
+        if (!CloseCreatedFile(file, closeWhy) && written) {
+            why = closeWhy;
+            written = false;
+        }
+        if (!written) cutShortRemoved_ = RemoveFromFolder(folder, name);
+        return written;
+    }
+
+    void WriteNew(const OpenedFolder& folder, const std::string& name, std::string_view bytes) {
+        bool exists = false;
+        std::string why;
+        const intptr_t file = CreateNewFileInFolder(folder, name, exists, why);
+        if (file < 0) {
+            Fail(folder, !exists  ? why
+                         : force_ ? "an entry of that name appeared in the folder meanwhile, and "
+                                    "is left as it was"
+                                  : kAppeared);
+        }
+        if (!WriteCreated(folder, name, file, bytes, why)) {
+            cutShort_ = true;
+            Fail(folder, why);
+        }
+    }
+
+    void Replace(const OpenedFolder& folder, const std::string& name, std::string_view bytes) {
+        static std::mt19937_64 generator{std::random_device{}()};
+        std::string temp, why;
+        intptr_t file = -1;
+        for (int attempt = 0; attempt < kTempNameAttempts && file < 0; ++attempt) {
+            char suffix[32];
+            std::snprintf(suffix, sizeof suffix, ".%08llx.tmp",
+                          static_cast<unsigned long long>(generator() & 0xffffffffULL));
+            temp = "." + name + suffix;
+            bool exists = false;
+            file = CreateNewFileInFolder(folder, temp, exists, why);
+            if (file < 0 && !exists) break;
+        }
+        if (file < 0) Fail(folder, why);
+        std::error_code error;
+        const fs::path absolute = fs::absolute(folder_ / temp, error);
+        const int slot = RemoveOnTerminationSignal(error ? Shown(temp) : absolute.string());
+        const bool written =
+            WriteCreated(folder, temp, file, bytes, why) && RenameInFolder(folder, temp, name, why);
+        if (!written) RemoveFromFolder(folder, temp);
+        ForgetOnTerminationSignal(slot);
+        if (!written) Fail(folder, why);
+    }
+
+    [[noreturn]] void Fail(const OpenedFolder& folder, const std::string& why) {
+        const std::string& name = files_[next_].first;
+        std::string message =
+            "Cannot write " + EscapeControlCharacters(Shown(name)) + ": " + why + ".";
+        if (cutShort_) {
+            message += cutShortRemoved_ ? "\r\nWhat was written of it was removed."
+                                        : "\r\nWhat was written of it could not be removed.";
+        }
+        // The files the export would have replaced but did not: they stay whole.
+        std::vector<std::string> kept;
+        if (force_) {
+            for (size_t i = next_; i < files_.size(); ++i) {
+                if (i == next_ && cutShort_) continue;
+                if (GetFolderEntryKind(folder, files_[i].first) == FolderEntryKind::RegularFile) {
+                    kept.push_back(Shown(files_[i].first));
                 }
-                message += "\r\n" + EscapeControlCharacters(done[i]);
             }
         }
+        if (created_.empty() && report_.replaced.empty()) message += "\r\nNo file was written.";
+        AppendList(message, "These new files were written and stay", created_);
+        AppendList(message, "These files were replaced by new ones", report_.replaced);
+        AppendList(message, "These files are left as they were", kept);
         throw VellixError(message);
+    }
+
+    static void AppendList(std::string& message, const std::string& what,
+                           const std::vector<std::string>& files) {
+        if (files.empty()) return;
+        // A long export names the first and last few files: the rest lie between.
+        constexpr size_t kShown = 10;
+        message += "\r\n" + what + " (" + std::to_string(files.size()) + "):";
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (files.size() > 2 * kShown && i == kShown) {
+                message += "\r\n... " + std::to_string(files.size() - 2 * kShown) + " more";
+                i = files.size() - kShown;
+            }
+            message += "\r\n" + EscapeControlCharacters(files[i]);
+        }
     }
 
     fs::path folder_;
     bool force_;
     ExportReport& report_;
+    std::vector<std::pair<std::string, std::string>> files_;
+    std::vector<std::string> created_;
+    size_t next_ = 0;
+    int64_t failAfter_ = -1;
+    bool cutShort_ = false;
+    bool cutShortRemoved_ = false;
 };
 
 class Exporter {
@@ -212,6 +337,10 @@ class Exporter {
         std::string vlx = DatabaseLines();
         for (size_t i = 0; i < count; ++i) {
             current_ = static_cast<int32_t>(i);
+            // The item's bytes are those of the file it was read from.
+            if (std::string change = gDatabase->StoredOtherwise(*InfoItems[i]); !change.empty()) {
+                Inexact("in the file it was opened from " + change);
+            }
             vlx += vlxNames_[i] + "," + std::to_string(InfoItems[i]->GetType()) + "," +
                    WriteItem(*InfoItems[i]) + std::string(kLineEnd);
         }
@@ -629,5 +758,14 @@ ExportReport ExportVellixFolder(const std::string& dir, bool force, ExportTextFo
     ExportReport report;
     FolderWriter writer(folder, force, report);
     Exporter(writer, report, form).Run();
+    writer.WriteAll();
     return report;
+}
+
+void SetExportHookForTests(std::function<void()> hook) {
+    gBeforeFirstFileHook = std::move(hook);
+}
+
+void FailExportAfterBytesForTests(int64_t bytes) {
+    gFailAfterBytes = bytes;
 }

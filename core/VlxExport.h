@@ -5,12 +5,14 @@
 // folder gives the same items again.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct ExportReport {
-    std::vector<std::string> written;  // every file written, in order
+    std::vector<std::string> written;   // every file written, in order
+    std::vector<std::string> replaced;  // those of them that replaced an old file
     // One line per item that cannot come back exactly ("item N \"NAME\": why"),
     // and one per property of the database as a whole ("database \"NAME\": why").
     std::vector<std::string> inexact;
@@ -34,10 +36,14 @@ enum class ExportTextForm {
 
 // Writes gDatabase and InfoItems into the folder dir, created when missing. A
 // folder that holds any entry is refused unless force; force replaces only regular
-// files of the names it writes. The item files come first, in item order, and the
-// .vlx last, so a .vlx never names a file that is not there. Throws VellixError
-// naming the file when a write fails; the files written before it stay, and the
-// message names them.
+// files of the names it writes, each by a complete new file renamed over it, so
+// an old file is either whole or replaced and its hard links keep the old
+// contents. Files are made inside the folder as it was opened, never through a
+// symbolic link: a name that appears in an empty folder during the export is
+// refused. The item files come first, in item order, and the .vlx last, so a
+// .vlx never names a file that is not there. Throws VellixError naming the file
+// when a write fails; what was written of that file is removed, and the message
+// names the new files that stay, the files replaced and those left as they were.
 ExportReport ExportVellixFolder(const std::string& dir, bool force,
                                 ExportTextForm form = ExportTextForm::Windows1252CrLf);
 
@@ -51,3 +57,10 @@ std::string SafeFileBase(std::string_view text);
 // name. The index keeps the names of two items apart whatever their names and
 // whatever the file system does with letter case.
 std::string ItemFileBase(int32_t index, std::string_view name);
+
+// Test seams. The hook runs once the folder is checked and opened, before the
+// first file is made (nullptr for none). An export started after the second call
+// fails once it has written this many bytes in all, as a full disk would; a
+// negative value turns it off.
+void SetExportHookForTests(std::function<void()> hook);
+void FailExportAfterBytesForTests(int64_t bytes);

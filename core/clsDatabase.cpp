@@ -141,10 +141,16 @@ FileBytes ReadWholeFile(const std::string& fileName) {
     if (!file) throw VellixError("Cannot read " + path + ": " + std::strerror(errno) + ".");
     FileBytes bytes;
     bytes.size = static_cast<size_t>(length);
+    // The header first: a file it refuses is read no further, however long.
+    std::array<char, clsDatabase::kHeaderSize> header{};
+    const size_t headerGot = std::fread(header.data(), 1, header.size(), file);
+    if (HeaderRefusesDatabase({header.data(), headerGot})) bytes.size = headerGot;
     // Not value-initialised: the read overwrites every byte, and clearing tens
     // of megabytes first would cost as much as the read.
     bytes.data.reset(new char[std::max<size_t>(bytes.size, 1)]);
-    size_t got = bytes.size == 0 ? 0 : std::fread(bytes.data.get(), 1, bytes.size, file);
+    std::memcpy(bytes.data.get(), header.data(), std::min(headerGot, bytes.size));
+    size_t got = std::min(headerGot, bytes.size);
+    if (bytes.size > got) got += std::fread(bytes.data.get() + got, 1, bytes.size - got, file);
     int readError = errno;
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
@@ -154,7 +160,48 @@ FileBytes ReadWholeFile(const std::string& fileName) {
     return bytes;
 }
 
+// What of a record the editor does not write back as it was read: the item is
+// rebuilt from what was read, so bytes that carry nothing, and texts in a
+// stored form other than the one the editor writes, change on saving.
+std::string StoredFormChange(const clsVellixItem& item, std::string_view record) {
+    // The writer puts the name and a NUL, and fills the rest of the field with
+    // spaces (PutFixedString); a name read from a field is already trimmed.
+    const std::string& name = item.Name;
+    const std::string_view field = record.substr(0, clsDatabase::kItemNameFieldSize);
+    if (name.size() >= field.size() || !field.starts_with(name) || field[name.size()] != '\0' ||
+        field.find_first_not_of(' ', name.size() + 1) != std::string_view::npos) {
+        return "its name field holds bytes other than the name, a NUL and spaces after it";
+    }
+    const std::string_view data = record.substr(clsDatabase::kItemNameFieldSize);
+    if (item.GetType() == kKindText) {
+        const std::string_view text = data.substr(0, data.find('\0'));
+        if (text.find('\r') != std::string_view::npos) {
+            return "its stored text holds a carriage return, which is stored back as a space";
+        }
+        for (size_t at = text.find('\n'); at != std::string_view::npos;
+             at = text.find('\n', at + 1)) {
+            if (at == 0 || text[at - 1] != ' ') {
+                return "its stored text holds a line feed with no space before it, which is "
+                       "stored back with one";
+            }
+        }
+    }
+    const auto size = static_cast<size_t>(item.GetRawDataSize());
+    if (data.size() != size) {
+        return "its record holds " + std::to_string(data.size()) +
+               " bytes of data where the item is stored back in " + std::to_string(size);
+    }
+    return {};
+}
 }  // namespace
+
+bool HeaderRefusesDatabase(std::string_view start) {
+    if (start.size() < clsDatabase::kHeaderSize) return true;
+    const size_t at = clsDatabase::kNameFieldSize + kRecordCountAt;
+    const size_t recordCount =
+        size_t(static_cast<uint8_t>(start[at])) << 8 | static_cast<uint8_t>(start[at + 1]);
+    return recordCount < 2 || recordCount - 1 > static_cast<size_t>(kMaxItemCount);
+}
 
 // A field that another program filled up without a NUL holds one character more
 // than the field can give back when written, so the name is cut to what it can
@@ -285,6 +332,7 @@ void clsDatabase::LoadDatabaseImage(std::string_view bytes, const std::string& f
     ProgressReporter progress(showProgress, recordCount);
     std::vector<std::unique_ptr<clsVellixItem>> items;
     items.reserve(itemCount);
+    std::unordered_map<const clsVellixItem*, std::string> changes;
     for (size_t i = 0; i < itemCount; ++i) {
         const int16_t kind = directory.I16BE();
         // The only little-endian field of the file.
@@ -317,6 +365,9 @@ void clsDatabase::LoadDatabaseImage(std::string_view bytes, const std::string& f
             throw VellixError(ItemContext(where, i, item->Name) +
                               (detail.starts_with(":") ? "" : ": ") + std::string(detail));
         }
+        if (std::string change = StoredFormChange(*item, record); !change.empty()) {
+            changes.emplace(item.get(), std::move(change));
+        }
         items.push_back(std::move(item));
         progress.Update(i);
     }
@@ -324,6 +375,7 @@ void clsDatabase::LoadDatabaseImage(std::string_view bytes, const std::string& f
     // Nothing below may fail halfway: the database changes all at once or not at all.
     std::string longName = fileName.empty() ? std::string() : GetLongFileName(fileName);
     InfoItems.swap(items);
+    storedOtherwise.swap(changes);
     DatabaseHeader = header;
     RecordList.swap(recordList);
     InfoPalmName.swap(palmName);
@@ -588,6 +640,7 @@ bool clsDatabase::AddNewDatabase() {
     auto root = std::make_unique<clsVellixItem>();
     root->Name = rootName;
     InfoItems.clear();
+    storedOtherwise.clear();
     InfoItems.push_back(std::move(root));
     strFileName.clear();
     RecordList.assign(2, RecordEntry{});

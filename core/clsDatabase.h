@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "LazyGlobal.h"
@@ -99,8 +100,18 @@ class clsDatabase {
         return RecordList.empty() ? RecordEntry{} : RecordList.front();
     }
 
+    // Why saving the item would not write back the bytes its record held in the
+    // file it was opened from; "" when it would (or the item was not read from a
+    // file). An item made anew at the place of one read is taken for it, which
+    // can only report too much.
+    std::string StoredOtherwise(const clsVellixItem& item) const {
+        auto found = storedOtherwise.find(&item);
+        return found == storedOtherwise.end() ? std::string() : found->second;
+    }
+
   private:
     bool fileDirtyFlag = false;
+    std::unordered_map<const clsVellixItem*, std::string> storedOtherwise;
     std::function<void(bool)> dirtyObserver;
     std::string strFileName;
     // Header bytes 32 to 77, in file byte order.
@@ -109,6 +120,12 @@ class clsDatabase {
 };
 
 extern LazyGlobal<clsDatabase> gDatabase;
+
+// Whether the first bytes of a file (the header's 78, or all of a shorter file)
+// already refuse it as a database: too short, or a record count that no Vellix
+// database has. Opening and checking read no further then, however long the
+// file is.
+bool HeaderRefusesDatabase(std::string_view start);
 
 // The text of a fixed-width name field (non-empty), as TrimNulString gives it:
 // the part before the first NUL without the spaces around it, without copying.

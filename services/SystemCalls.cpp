@@ -276,3 +276,169 @@ bool ProcessIsRunning(int64_t processId) {
     return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
 #endif
 }
+
+FileStamp StampOfFile(const std::string& path) {
+    FileStamp stamp;
+#ifdef _WIN32
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return stamp;
+    stamp.exists = true;
+    stamp.size = size;
+    stamp.modifiedNs = std::filesystem::last_write_time(path, error).time_since_epoch().count();
+#else
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<uint64_t>(status.st_dev);
+    stamp.fileNumber = static_cast<uint64_t>(status.st_ino);
+    stamp.size = static_cast<uint64_t>(status.st_size);
+    stamp.modifiedNs = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 +
+                       static_cast<int64_t>(status.st_mtim.tv_nsec);
+#endif
+    return stamp;
+}
+
+bool OpenFolderNoFollow(const std::string& path, OpenedFolder& folder, std::string& why) {
+    if (path.find('\0') != std::string::npos) {
+        why = "the name holds a NUL character";
+        return false;
+    }
+    folder.path = path;
+#ifdef _WIN32
+    // No handle: the names are joined to the path, which is checked once here.
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path, error);
+    if (error || status.type() != std::filesystem::file_type::directory) {
+        why = error ? error.message() : "it is no folder";
+        return false;
+    }
+    folder.handle = 0;
+    return true;
+#else
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        why = errno == ELOOP || errno == ENOTDIR
+                  ? "it is no folder (a symbolic link is not followed)"
+                  : std::strerror(errno);
+        return false;
+    }
+    folder.handle = fd;
+    return true;
+#endif
+}
+
+void CloseFolder(OpenedFolder& folder) {
+#ifndef _WIN32
+    if (folder.handle >= 0) ::close(static_cast<int>(folder.handle));
+#endif
+    folder.handle = -1;
+}
+
+FolderEntryKind GetFolderEntryKind(const OpenedFolder& folder, const std::string& name) {
+#ifdef _WIN32
+    std::error_code error;
+    const auto type =
+        std::filesystem::symlink_status(std::filesystem::path(folder.path) / name, error).type();
+    if (type == std::filesystem::file_type::not_found) return FolderEntryKind::Missing;
+    return type == std::filesystem::file_type::regular ? FolderEntryKind::RegularFile
+                                                       : FolderEntryKind::Other;
+#else
+    struct stat status {};
+    if (::fstatat(static_cast<int>(folder.handle), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) !=
+        0) {
+        return errno == ENOENT ? FolderEntryKind::Missing : FolderEntryKind::Other;
+    }
+    return S_ISREG(status.st_mode) ? FolderEntryKind::RegularFile : FolderEntryKind::Other;
+#endif
+}
+
+intptr_t CreateNewFileInFolder(const OpenedFolder& folder, const std::string& name, bool& exists,
+                               std::string& why) {
+    exists = false;
+    if (name.find('\0') != std::string::npos || name.find('/') != std::string::npos) {
+        why = "the name is no plain file name";
+        return -1;
+    }
+#ifdef _WIN32
+    const std::string path = (std::filesystem::path(folder.path) / name).string();
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    if (!file) {
+        exists = errno == EEXIST;
+        why = std::strerror(errno);
+        return -1;
+    }
+    return reinterpret_cast<intptr_t>(file);
+#else
+    int fd = ::openat(static_cast<int>(folder.handle), name.c_str(),
+                      O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        exists = errno == EEXIST;
+        why = std::strerror(errno);
+        return -1;
+    }
+    return fd;
+#endif
+}
+
+bool WriteAllToFile(intptr_t file, std::string_view bytes, std::string& why) {
+#ifdef _WIN32
+    auto* stream = reinterpret_cast<std::FILE*>(file);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
+#else
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(static_cast<int>(file), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            why = std::strerror(n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+#endif
+}
+
+bool CloseCreatedFile(intptr_t file, std::string& why) {
+#ifdef _WIN32
+    if (std::fclose(reinterpret_cast<std::FILE*>(file)) != 0) {
+#else
+    if (::close(static_cast<int>(file)) != 0) {
+#endif
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool RenameInFolder(const OpenedFolder& folder, const std::string& from, const std::string& to,
+                    std::string& why) {
+#ifdef _WIN32
+    std::error_code error;
+    const std::filesystem::path base(folder.path);
+    std::filesystem::rename(base / from, base / to, error);
+    if (error) why = error.message();
+    return !error;
+#else
+    const int fd = static_cast<int>(folder.handle);
+    if (::renameat(fd, from.c_str(), fd, to.c_str()) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
+#endif
+}
+
+bool RemoveFromFolder(const OpenedFolder& folder, const std::string& name) {
+#ifdef _WIN32
+    std::error_code error;
+    return std::filesystem::remove(std::filesystem::path(folder.path) / name, error);
+#else
+    return ::unlinkat(static_cast<int>(folder.handle), name.c_str(), 0) == 0;
+#endif
+}

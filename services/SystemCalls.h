@@ -51,3 +51,53 @@ bool RestrictToOwner(std::FILE* file);
 // This program's process number, and whether a process of that number runs.
 int64_t CurrentProcessId();
 bool ProcessIsRunning(int64_t processId);
+
+// What identifies a file's contents as a program last saw them: which file it is
+// (device and file number), its size and its modification time. Equal stamps of
+// one path mean nobody replaced or rewrote the file in between.
+struct FileStamp {
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t fileNumber = 0;
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOfFile(const std::string& path);
+
+// A folder held open, so that the files made in it are found by name inside that
+// very folder: a link or another folder put in its place after it was opened
+// changes nothing.
+struct OpenedFolder {
+    std::string path;
+    intptr_t handle = -1;  // the system's handle of the folder, where it has one
+};
+
+// Opens the folder at path without following a symbolic link in its place.
+// False, with why set, when it cannot be opened or is no folder.
+bool OpenFolderNoFollow(const std::string& path, OpenedFolder& folder, std::string& why);
+void CloseFolder(OpenedFolder& folder);
+
+enum class FolderEntryKind { Missing, RegularFile, Other };
+
+// What the folder holds under name; a symbolic link is Other, never followed.
+FolderEntryKind GetFolderEntryKind(const OpenedFolder& folder, const std::string& name);
+
+// Creates a new file of that name in the folder, readable and writable as the
+// user's files usually are. Fails when any entry has the name already (a link
+// too, which is never followed), with exists set. Returns the open file, or -1
+// with why set.
+intptr_t CreateNewFileInFolder(const OpenedFolder& folder, const std::string& name, bool& exists,
+                               std::string& why);
+// Writes all the bytes to a file of CreateNewFileInFolder. False, with why set,
+// on failure.
+bool WriteAllToFile(intptr_t file, std::string_view bytes, std::string& why);
+bool CloseCreatedFile(intptr_t file, std::string& why);
+
+// Renames from over to inside the folder in one step: the entry to names (a link
+// itself, never what it points to) is replaced whole, so a hard link of the old
+// file keeps the old contents. False, with why set, on failure.
+bool RenameInFolder(const OpenedFolder& folder, const std::string& from, const std::string& to,
+                    std::string& why);
+// Removes the entry name (a link itself, never what it points to). False on failure.
+bool RemoveFromFolder(const OpenedFolder& folder, const std::string& name);

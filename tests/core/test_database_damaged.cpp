@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "DatabaseCheck.h"
 #include "Globals.h"
 #include "ItemStore.h"
 #include "TestEnvironment.h"
@@ -180,5 +181,26 @@ TEST_F(VellixTest, ADamagedDatabaseCannotRedirectOrForgeTheLog) {
     EXPECT_NE(log.find("item 2 (\"Logo\\x0D\\x0A\\x0D\\x0Aforged entry\")"), std::string::npos)
         << log;
     EXPECT_EQ(log.find("\r\nforged"), std::string::npos) << log;
+}
+}  // namespace
+
+namespace {
+// A 2 GB file of zeros (sparse, so it takes no room): its header counts no
+// records, which refuses it however long it is, whether opened or checked.
+TEST_F(VellixTest, AHugeFileOfZerosIsRefusedByItsHeader) {
+    const std::string path = PathOf("zeros.pdb");
+    WriteFile(path, "");
+    std::filesystem::resize_file(path, uintmax_t{2} << 30);
+
+    hooks->messages.clear();
+    gDatabase->SetFileName(path);
+    EXPECT_FALSE(gDatabase->OpenDatabase(false));
+    ASSERT_EQ(hooks->messages.size(), 1u);
+    EXPECT_NE(hooks->messages[0].text.find("counts 0 records"), std::string::npos)
+        << hooks->messages[0].text;
+
+    const std::vector<CheckProblem> problems = CheckDatabaseFile(path);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems[0].what.find("0 records"), std::string::npos) << problems[0].what;
 }
 }  // namespace

@@ -40,7 +40,28 @@ struct RoundTrip {
     ExportReport report;
     std::string fileBefore, fileAfter;
     std::vector<ItemImage> itemsBefore, itemsAfter;
+    // The records of the items in the file the database was opened from, when
+    // it was, and in the converted one.
+    std::vector<std::string> recordsOpened, recordsAfter;
 };
+
+// The item records of a database file (item i is record i + 1), each as long as
+// the file gives it.
+std::vector<std::string> ItemRecords(const std::string& image) {
+    auto be = [&](size_t at, size_t n) {
+        uint32_t v = 0;
+        for (size_t k = 0; k < n; ++k) v = v << 8 | static_cast<uint8_t>(image[at + k]);
+        return v;
+    };
+    const size_t count = be(76, 2);
+    std::vector<std::string> records;
+    for (size_t r = 1; r < count; ++r) {
+        const size_t end = r + 1 < count ? be(78 + 8 * (r + 1), 4) : image.size();
+        const size_t start = be(78 + 8 * r, 4);
+        records.push_back(image.substr(start, end - start));
+    }
+    return records;
+}
 
 bool Reported(const ExportReport& report, const std::string& prefix) {
     return std::any_of(report.inexact.begin(), report.inexact.end(),
@@ -97,8 +118,10 @@ class VlxExportTest : public VellixTest {
     // inside the folder, with the column widths setting the report asks for) and
     // keeps both sides.
     RoundTrip ExportAndConvert(const std::string& folder,
-                               ExportTextForm form = ExportTextForm::Windows1252CrLf) {
+                               ExportTextForm form = ExportTextForm::Windows1252CrLf,
+                               const std::string& opened = "") {
         RoundTrip trip;
+        if (!opened.empty()) trip.recordsOpened = ItemRecords(opened);
         trip.fileBefore = gDatabase->BuildDatabaseImage();
         trip.itemsBefore = ItemImages();
         const std::string out = PathOf(folder);
@@ -117,16 +140,26 @@ class VlxExportTest : public VellixTest {
         if (!converted) return trip;
         trip.fileAfter = gDatabase->BuildDatabaseImage();
         trip.itemsAfter = ItemImages();
+        trip.recordsAfter = ItemRecords(trip.fileAfter);
         return trip;
     }
 
-    // Every item without an inexact line comes back byte for byte, and with no
+    // Every item without an inexact line comes back byte for byte, as the
+    // editor held it and as the file it was opened from stored it, and with no
     // line at all so does the whole file.
     static void ExpectFaithful(const RoundTrip& trip) {
         ASSERT_EQ(trip.itemsAfter.size(), trip.itemsBefore.size());
+        if (!trip.recordsOpened.empty()) {
+            ASSERT_EQ(trip.recordsAfter.size(), trip.recordsOpened.size());
+        }
         for (size_t i = 0; i < trip.itemsBefore.size(); ++i) {
             if (Reported(trip.report, ItemPrefix(i))) continue;
             EXPECT_EQ(trip.itemsAfter[i], trip.itemsBefore[i]) << "item " << i;
+            if (!trip.recordsOpened.empty()) {
+                EXPECT_EQ(::testing::PrintToString(trip.recordsAfter[i]),
+                          ::testing::PrintToString(trip.recordsOpened[i]))
+                    << "item " << i;
+            }
         }
         if (trip.report.inexact.empty()) {
             EXPECT_EQ(trip.fileAfter, trip.fileBefore);
@@ -160,6 +193,20 @@ TEST_F(VlxExportTest, GeneratedDatabasesOfEveryKindComeBackExactly) {
                 item->SetText(text);
             }
             ExpectExact(ExportAndConvert(folder, form));
+        }
+    }
+}
+
+// Generated databases as they are, line breaks at the end of texts and all:
+// each item the report does not name comes back with the bytes of its record.
+TEST_F(VlxExportTest, GeneratedDatabasesComeBackAsFarAsReported) {
+    for (auto [count, seed] : {std::pair{400, 3u}, std::pair{1500, 20240611u}}) {
+        for (ExportTextForm form : kForms) {
+            const std::string folder = FolderName("raw" + std::to_string(seed), form);
+            SCOPED_TRACE(folder);
+            const std::string image = benchdb::GenerateDatabase(count, seed);
+            gDatabase->LoadDatabaseImage(image, PathOf("gen.pdb"));
+            ExpectFaithful(ExportAndConvert(folder, form, image));
         }
     }
 }
@@ -317,6 +364,12 @@ TEST_F(VlxExportTest, EachInexactCaseGivesItsLine) {
              InfoItems.push_back(std::move(item));
          },
          ItemPrefix(2), "uncompressed"},
+        {"text stored with a line feed alone",
+         [] {
+             InfoItems[1]->SetText("a\nb");
+             gDatabase->LoadDatabaseImage(gDatabase->BuildDatabaseImage(), "lf.pdb");
+         },
+         ItemPrefix(1), "line feed with no space before it"},
         {"held header fields",
          [] {
              std::string image = gDatabase->BuildDatabaseImage();
@@ -356,14 +409,15 @@ TEST_F(VlxExportTest, DatabasesFromTheFuzzCorpusComeBackAsFarAsReported) {
             const std::string folder = FolderName("fuzz" + std::to_string(k), form);
             SCOPED_TRACE(files[k].filename().string() + " " + folder);
             gDatabase.reset();
+            const std::string image = ReadFile(files[k].string());
             try {
-                gDatabase->LoadDatabaseImage(ReadFile(files[k].string()), files[k].string());
+                gDatabase->LoadDatabaseImage(image, files[k].string());
                 gDatabase->BuildDatabaseImage();
             } catch (const VellixError&) {
                 continue;  // files the editor refuses are no export's concern
             }
             ++opened;
-            ExpectFaithful(ExportAndConvert(folder, form));
+            ExpectFaithful(ExportAndConvert(folder, form, image));
         }
     }
     EXPECT_GT(opened, 0u);
@@ -452,5 +506,138 @@ TEST_F(VlxExportTest, AFailedWriteNamesTheFileAndTheFilesWrittenBefore) {
     }
     EXPECT_TRUE(fs::is_regular_file(PathOf("out/0-Contents.lst")));
     EXPECT_FALSE(fs::exists(PathOf("out/Parts.vlx")));
+}
+
+std::vector<std::string> EntriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class VlxExportSafetyTest : public VlxExportTest {
+  protected:
+    void TearDown() override {
+        SetExportHookForTests(nullptr);
+        FailExportAfterBytesForTests(-1);
+        VlxExportTest::TearDown();
+    }
+
+    // A root naming one text item: files 0-Contents.lst, 1-Note.txt, Parts.vlx.
+    void NoteDatabase(const std::string& text) {
+        NewDatabase("Parts");
+        InfoItems[0]->Name = "Contents";
+        InfoItems[0]->PutIntListToType({1});
+        InfoItems.push_back(TextItem("Note", text));
+    }
+};
+
+// A link planted under an export's file name once the folder was found empty is
+// never written through, with force or without: the export stops there, and the
+// file it points to keeps its bytes.
+TEST_F(VlxExportSafetyTest, ALinkPlantedAfterTheCheckIsNeverFollowed) {
+    for (bool force : {false, true}) {
+        SCOPED_TRACE(force ? "force" : "empty folder");
+        const std::string out = PathOf(force ? "forced" : "plain");
+        const std::string victim = PathOf("victim");
+        WriteFile(victim, "victim's bytes");
+        NoteDatabase("note text");
+        SetExportHookForTests([&] { fs::create_symlink(victim, out + "/1-Note.txt"); });
+        try {
+            ExportVellixFolder(out, force);
+            FAIL() << "the export went through";
+        } catch (const VellixError& error) {
+            const std::string why = force ? "an entry that is no regular file has that name"
+                                          : "an entry of that name appeared in the folder after "
+                                            "it was found empty, and is left as it was";
+            EXPECT_EQ(std::string(error.what()),
+                      "Cannot write " + out + "/1-Note.txt: " + why +
+                          ".\r\nThese new files were written and stay (1):\r\n" + out +
+                          "/0-Contents.lst");
+        }
+        EXPECT_TRUE(fs::is_symlink(out + "/1-Note.txt"));
+        EXPECT_EQ(EntriesOf(out), (std::vector<std::string>{"0-Contents.lst", "1-Note.txt"}));
+        EXPECT_EQ(ReadFile(victim), "victim's bytes");
+        SetExportHookForTests(nullptr);
+    }
+}
+
+// An export that fails in the middle of a file, into a new folder or over an
+// old export (with a hard-link snapshot of it): what was cut short is gone, every
+// old file is whole, the snapshot is untouched, and the message tells which
+// files are new, which were replaced and which are as they were. The case that
+// does not fail shows a complete export over the snapshot.
+TEST_F(VlxExportSafetyTest, AFailedOrForcedExportKeepsOldFilesWhole) {
+    struct Case {
+        const char* what;
+        bool overOld;
+        bool fails;
+        std::string message;  // "OUT" stands for the folder
+    };
+    const std::vector<Case> cases = {
+        {"new folder", false, true,
+         "Cannot write OUT/1-Note.txt: No space left on device.\r\nWhat was written of it was "
+         "removed.\r\nThese new files were written and stay (1):\r\nOUT/0-Contents.lst"},
+        {"over an old export", true, true,
+         "Cannot write OUT/1-Note.txt: No space left on device.\r\nThese files were replaced by "
+         "new ones (1):\r\nOUT/0-Contents.lst\r\nThese files are left as they were (2):\r\n"
+         "OUT/1-Note.txt\r\nOUT/Parts.vlx"},
+        {"over an old export, no failure", true, false, ""},
+    };
+    const std::vector<std::string> names = {"0-Contents.lst", "1-Note.txt", "Parts.vlx"};
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.what);
+        const std::string out = PathOf("out" + std::to_string(k));
+        const std::string snap = PathOf("snap" + std::to_string(k));
+        std::vector<std::string> oldBytes;
+        if (c.overOld) {
+            NoteDatabase(std::string(500, 'o'));
+            ExportVellixFolder(out, false);
+            fs::create_directory(snap);
+            for (const std::string& name : names) {
+                fs::create_hard_link(out + "/" + name, snap + "/" + name);
+                oldBytes.push_back(ReadFile(out + "/" + name));
+            }
+        }
+        NoteDatabase(std::string(500, 'n'));
+        if (c.fails) {
+            // Past the list file and halfway into the text file.
+            FailExportAfterBytesForTests(
+                static_cast<int64_t>(std::string("Note\r\n").size() + 250));
+        }
+        std::string message;
+        ExportReport report;
+        try {
+            report = ExportVellixFolder(out, c.overOld);
+        } catch (const VellixError& error) {
+            message = error.what();
+        }
+        FailExportAfterBytesForTests(-1);
+        std::string expected = c.message;
+        for (size_t at; (at = expected.find("OUT")) != std::string::npos;) {
+            expected.replace(at, 3, out);
+        }
+        EXPECT_EQ(message, expected);
+        // No temporary or partial file is left beside the export's own files.
+        std::vector<std::string> present = names;
+        if (c.fails && !c.overOld) present = {"0-Contents.lst"};
+        EXPECT_EQ(EntriesOf(out), present);
+        if (!c.fails) {
+            EXPECT_EQ(report.replaced.size(), names.size());
+            EXPECT_EQ(ReadFile(out + "/1-Note.txt"), std::string(500, 'n'));
+        }
+        if (c.overOld) {
+            for (size_t i = 0; i < names.size(); ++i) {
+                EXPECT_EQ(ReadFile(snap + "/" + names[i]), oldBytes[i]) << names[i];
+            }
+            if (c.fails) {
+                EXPECT_EQ(ReadFile(out + "/1-Note.txt"), oldBytes[1]);
+                EXPECT_TRUE(fs::equivalent(out + "/Parts.vlx", snap + "/Parts.vlx"));
+            }
+        }
+    }
 }
 }  // namespace
