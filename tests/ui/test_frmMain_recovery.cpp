@@ -1,10 +1,13 @@
-// Recovery copies seen from the window: written after a change, restored byte
-// for byte after a crash, gone after a save, a discard and a normal exit.
+// Nothing is lost when things go wrong. Recovery copies: written after a change,
+// restored byte for byte after a crash, gone after a save, a discard and a normal
+// exit. A file another program changed: never overwritten without asking, and
+// offered for reading again.
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <filesystem>
+#include <fstream>
 
 #include "MainWindowHarness.h"
 #include "RecoveryKeeper.h"
@@ -109,6 +112,63 @@ class FrmMainRecoveryTest : public QObject, MainWindowHarness {
         hooks->messageAnswers.push_back(MessageAnswer::No);  // do not save
         QVERIFY(window->close());
         QVERIFY(Copies().empty());
+    }
+
+    // Save over a file that another program rewrote since it was opened asks:
+    // Cancel keeps both, No saves under another name, Yes replaces it.
+    void aFileChangedOnDiskIsNotOverwrittenWithoutAsking() {
+        BuildFixture(Path("parts.pdb"));
+        Open(Path("parts.pdb"));
+        QTest::keyClicks(Control<QLineEdit>("txtInternalInfoName"), "2");
+        const std::string theirs = ReadBytes(Path("parts.pdb")) + "x";
+        std::ofstream(Path("parts.pdb"), std::ios::binary | std::ios::trunc) << theirs;
+
+        hooks->messageAnswers.push_back(MessageAnswer::Cancel);
+        Menu("mnuSave")->trigger();
+        QCOMPARE(ReadBytes(Path("parts.pdb")), theirs);
+        QVERIFY(hooks->messages.back().text.find("was changed by another program") !=
+                std::string::npos);
+        QVERIFY(window->isWindowModified());
+
+        hooks->messageAnswers.push_back(MessageAnswer::No);
+        hooks->saveAnswers.push_back(Path("mine.pdb"));
+        Menu("mnuSave")->trigger();
+        QCOMPARE(ReadBytes(Path("parts.pdb")), theirs);
+        QVERIFY(ReadBytes(Path("mine.pdb")).find("PartsDB2") != std::string::npos);
+        QCOMPARE(QString::fromStdString(gDatabase->GetFileName()),
+                 QString::fromStdString(Path("mine.pdb")));
+
+        // Saved here, the file is this window's again: the next save does not ask.
+        const size_t asked = hooks->messages.size();
+        QTest::keyClicks(Control<QLineEdit>("txtInternalInfoName"), "3");
+        Menu("mnuSave")->trigger();
+        QCOMPARE(hooks->messages.size(), asked);
+    }
+
+    // Becoming active, the window offers once to read a file changed on disk.
+    void aChangeOnDiskIsOfferedForReadingAgain() {
+        BuildFixture(Path("parts.pdb"));
+        Open(Path("parts.pdb"));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCoreApplication::processEvents();
+        QVERIFY(hooks->messages.empty());  // nothing changed yet
+        // Another program saves the database with another ID.
+        gDatabase->InfoPalmName = "Theirs";
+        QVERIFY(gDatabase->SaveDatabase(false));
+        gDatabase->InfoPalmName = "PartsDB";
+
+        hooks->messageAnswers.push_back(MessageAnswer::Yes);
+        QEvent activation(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(window.get(), &activation);
+        QCoreApplication::processEvents();
+        QCOMPARE(hooks->messages.size(), size_t{1});
+        QCOMPARE(gDatabase->InfoPalmName, std::string("Theirs"));
+        QCOMPARE(Control<QLineEdit>("txtInternalInfoName")->text(), QString("Theirs"));
+        // The same change is not offered twice.
+        QCoreApplication::sendEvent(window.get(), &activation);
+        QCoreApplication::processEvents();
+        QCOMPARE(hooks->messages.size(), size_t{1});
     }
 };
 

@@ -278,6 +278,7 @@ void frmMain::RefreshDisplayFromDatabaseObject() {
     // database read from a file is what the file holds; one built from a .vlx
     // file is not saved yet.
     session.Clear(!gDatabase->IsDirty());
+    diskWatch.Note(gDatabase->GetFileName());
     RefreshHeaderBoxes();
     backList[0] = -1;
     FillItemGrid();
@@ -327,10 +328,27 @@ bool frmMain::SaveDatabaseFile() {
         }
         gDatabase->SetFileName(chosen);
     }
+    // Another program rewrote the file since this window read or saved it.
+    if (gDatabase->GetFileName() == diskWatch.NotedPath() && diskWatch.ChangedOnDisk()) {
+        switch (diskWatch.AskBeforeSave()) {
+            case DiskWatch::SaveAnswer::Cancel:
+                return false;
+            case DiskWatch::SaveAnswer::SaveAs: {
+                const std::string remembered = gDatabase->GetFileName();
+                gDatabase->SetFileName("");
+                if (SaveDatabaseFile()) return true;
+                gDatabase->SetFileName(remembered);
+                return false;
+            }
+            case DiskWatch::SaveAnswer::Overwrite:
+                break;
+        }
+    }
     SetCaptionFromFileName(gDatabase->GetFileName());
     bool saved = RunFileOperation([] { return gDatabase->SaveDatabase(true); });
     if (saved) {
         gRecentFiles->PushRecentFile(gDatabase->GetFileName());
+        diskWatch.Note(gDatabase->GetFileName());
         session.MarkSaved();
     }
     return saved;
@@ -525,6 +543,27 @@ void frmMain::dropEvent(QDropEvent* event) {
     if (path.isEmpty()) return;
     event->acceptProposedAction();
     RunCommand([this, path] { OpenDroppedFile(path); });
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    // Asked once the activation is over, never in the middle of a read or write.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!fileOperationBusy && !QApplication::activeModalWidget()) {
+                RunCommand([this] { OfferReloadIfChanged(); });
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void frmMain::OfferReloadIfChanged() {
+    if (!diskWatch.OfferReload()) return;
+    if (QuerySaveChanges()) return;
+    // Read again under its own name; a refused file leaves the window as it was.
+    OpenDatabase();
 }
 
 void frmMain::OpenDroppedFile(const QString& path) {

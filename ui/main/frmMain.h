@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "DiskWatch.h"
 #include "EditSession.h"
 #include "ItemPane.h"
 #include "VlxExport.h"
@@ -187,6 +188,8 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Becoming active, the window looks whether its file changed on disk.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -322,6 +325,9 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     EditSession session;
     // The copy of unsaved changes that survives a crash.
     RecoveryKeeper* recovery = nullptr;
+    // The file as this window last read or wrote it.
+    DiskWatch diskWatch;
+    void OfferReloadIfChanged();
 
     // ItemArrayObserver: the item grid follows what undo and redo do to the
     // items, row by row.
