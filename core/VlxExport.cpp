@@ -464,22 +464,18 @@ class Exporter {
         return Put(name, Encode(text, linesConvertible));
     }
 
-    // A description file with LF line ends has them read as CR LF. A description
-    // whose line feeds follow no carriage return gets a CR LF at its end, which the
-    // text import drops, so that the file holds a CR and keeps its bytes.
-    std::string DescriptionFile(const std::string& description) {
-        std::string file = TextFile(description, "description");
-        if (HasLfLineEnds(file) && file.find('\n') != std::string::npos) file += kLineEnd;
-        return file;
-    }
-
+    // A text file with LF line ends has them read as CR LF. A text whose line
+    // feeds follow no carriage return gets a CR LF at its end, which the text
+    // import drops, so that the file holds a CR and keeps its bytes.
     std::string TextFile(const std::string& text, const std::string& what) {
         if (EndsInTrimmedCharacter(text)) {
             Inexact("the " + what +
                     " ends in a carriage return, line feed or NUL, which the text "
                     "import drops");
         }
-        return text;
+        std::string file = text;
+        if (HasLfLineEnds(file) && file.find('\n') != std::string::npos) file += kLineEnd;
+        return file;
     }
 
     std::string ListFile(const std::vector<int16_t>& targets, const std::string& what) {
@@ -661,7 +657,7 @@ class Exporter {
 
         const std::string* description = std::get_if<std::string>(&fields[2]);
         if (description && !description->empty()) {
-            file += PutText(base + "-description.txt", DescriptionFile(*description),
+            file += PutText(base + "-description.txt", TextFile(*description, "description"),
                             kLinesConvertible);
         }
         file += kLineEnd;

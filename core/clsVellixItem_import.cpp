@@ -206,6 +206,10 @@ std::string clsVellixItem::LoadBitmapFile(std::string& filePath) {
 }
 
 bool clsVellixItem::ImportSingleTextData(std::string_view contents) {
+    // A text written with LF line ends is the text its CR LF form is: stored
+    // alike, it opens and saves alike.
+    std::string crLf;
+    if (HasLfLineEnds(contents)) contents = crLf = WithCrLfLineEnds(contents);
     size_t end = contents.find_last_not_of(std::string_view("\r\n\0", 3));
     SetType(kKindText);
     SetText(std::string(contents.substr(0, end == std::string_view::npos ? 0 : end + 1)));
@@ -308,8 +312,7 @@ bool clsVellixItem::ImportStockData(std::string_view contents, const StockImport
         // same file with CR LF line ends gives.
         const std::string& description = *files.description;
         clsVellixItem scratch;
-        if (scratch.ImportSingleTextData(HasLfLineEnds(description) ? WithCrLfLineEnds(description)
-                                                                    : description)) {
+        if (scratch.ImportSingleTextData(description)) {
             fields[2] = scratch.GetText();
         }
     }

@@ -47,9 +47,12 @@ TEST_F(ImportItemsTest, TextDropsTrailingLineEndsOnly) {
         {"\r\n\r\n", ""},
         {"  keep blanks  \r\n", "  keep blanks  "},
         {std::string("x\0\r\n", 4), "x"},
-        // Every byte is kept: a lone LF stays (it reads back as CR LF after a save).
+        // A file holding a CR keeps every byte: a lone LF stays (it reads back as
+        // CR LF after a save).
         {"lone\nLF\n\nx\r\ny", "lone\nLF\n\nx\r\ny"},
-        {"\nfirst", "\nfirst"},
+        // A file with no CR has LF line ends, stored as the CR LF file is.
+        {"\nfirst", "\r\nfirst"},
+        {"ab\ncd\n\n", "ab\r\ncd"},
     };
     for (const auto& [contents, text] : cases) {
         WriteFile("t.txt", contents);
