@@ -548,13 +548,15 @@ void frmMain::dropEvent(QDropEvent* event) {
 void frmMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
-    // Asked once the activation is over, never in the middle of a read or write.
+    // Asked once the activation is over, never in the middle of a read or write;
+    // only a file that changed makes a command of it (which stores the typing).
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!fileOperationBusy && !QApplication::activeModalWidget()) {
-                RunCommand([this] { OfferReloadIfChanged(); });
-            }
+            if (fileOperationBusy || QApplication::activeModalWidget()) return;
+            RunInputHandler([this] {
+                if (diskWatch.ChangedOnDisk()) RunCommand([this] { OfferReloadIfChanged(); });
+            });
         },
         Qt::QueuedConnection);
 }
