@@ -225,7 +225,8 @@ std::string clsDatabase::GetFileName() const {
     return TrimSpaces(strFileName);
 }
 
-bool clsDatabase::OpenDatabase(bool showProgress) {
+bool clsDatabase::OpenDatabase(bool showProgress,
+                               const std::function<bool(const std::string&)>& mayOpen) {
     std::string name = GetFileName();
     if (name.empty()) {
         std::string chosen = OpenFileDialog("Select a Palm Database:", "", "", 0, 1);
@@ -245,6 +246,7 @@ bool clsDatabase::OpenDatabase(bool showProgress) {
                                MessageButtons::OK);
         return false;
     }
+    if (mayOpen && !mayOpen(name)) return false;
     try {
         FileBytes bytes = ReadWholeFile(name);
         LoadDatabaseImage(bytes.View(), name, showProgress && screenDisplayFlag);

@@ -51,7 +51,10 @@ class clsDatabase {
     // Reads the file of the stored name (asking for one when there is none)
     // into InfoItems. A missing, unreadable or damaged file is reported and
     // leaves the database in memory as it was. True when the file was read.
-    bool OpenDatabase(bool showProgress);
+    // mayOpen, when given, is asked with the file's full name before it is read;
+    // false leaves the database as it was.
+    bool OpenDatabase(bool showProgress,
+                      const std::function<bool(const std::string&)>& mayOpen = {});
     // Writes the whole file anew; the old file is replaced only once the new one
     // is complete. A failure is reported and leaves the old file untouched.
     // True when the file was written.

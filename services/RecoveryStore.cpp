@@ -118,3 +118,44 @@ std::vector<RecoveryCopy> FindLeftRecoveryCopies(const std::string& sourcePath) 
               [](const RecoveryCopy& a, const RecoveryCopy& b) { return a.written > b.written; });
     return copies;
 }
+
+namespace {
+std::string LockPath(const std::string& sourcePath) {
+    return (fs::path(RecoveryFolder()) / (NameOf(sourcePath) + ".lock")).string();
+}
+
+int64_t LockOwner(const std::string& lockPath) {
+    try {
+        return std::stoll(ReadSmallFile(lockPath));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+}  // namespace
+
+int64_t LockHolder(const std::string& sourcePath) {
+    if (sourcePath.empty()) return 0;
+    const int64_t owner = LockOwner(LockPath(sourcePath));
+    return owner != CurrentProcessId() && ProcessIsRunning(owner) ? owner : 0;
+}
+
+void TakeLock(const std::string& sourcePath) {
+    if (sourcePath.empty()) return;
+    std::error_code error;
+    fs::create_directories(RecoveryFolder(), error);
+    fs::permissions(RecoveryFolder(), fs::perms::owner_all, fs::perm_options::replace, error);
+    try {
+        WriteFileAtomically(LockPath(sourcePath), std::to_string(CurrentProcessId()), true);
+    } catch (const std::exception&) {
+        // Without a lock the file is still worked on; only the warning to a
+        // second window is lost.
+    }
+}
+
+void ReleaseLock(const std::string& sourcePath) {
+    if (sourcePath.empty()) return;
+    const std::string lock = LockPath(sourcePath);
+    if (LockOwner(lock) != CurrentProcessId()) return;
+    std::error_code ignored;
+    fs::remove(lock, ignored);
+}

@@ -7,6 +7,7 @@
 // program's process number); beside it, a small file names the database file.
 // A copy left by a program that no longer runs is what a later start offers.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,3 +38,12 @@ void RemoveRecoveryCopy(const std::string& copyPath);
 // the file (every one for a file that is gone), the newest first. For "" the
 // copies of databases never saved.
 std::vector<RecoveryCopy> FindLeftRecoveryCopies(const std::string& sourcePath);
+
+// Which program has a database file open: each window that opens a file leaves
+// a lock naming its process beside the recovery copies. The process number of
+// another program that still runs and holds the lock of sourcePath; 0 when none
+// does (a lock whose program is gone counts as none).
+int64_t LockHolder(const std::string& sourcePath);
+// Takes the lock of sourcePath for this program, and gives it up ("" does nothing).
+void TakeLock(const std::string& sourcePath);
+void ReleaseLock(const std::string& sourcePath);

@@ -86,4 +86,28 @@ TEST_F(RecoveryStoreTest, ADatabaseNeverSavedHasACopyOfItsOwn) {
     EXPECT_EQ(found[0].sourcePath, "");
 }
 
+// A lock names the program holding the file: another program that runs is
+// reported, this one and one that is gone are not.
+TEST_F(RecoveryStoreTest, ALockNamesAnotherProgramThatRuns) {
+    EXPECT_EQ(LockHolder("a.pdb"), 0);
+    TakeLock("a.pdb");
+    EXPECT_EQ(LockHolder("a.pdb"), 0);  // this program's own
+    fs::path lock;
+    for (const auto& entry : fs::directory_iterator(RecoveryFolder()))
+        if (entry.path().extension() == ".lock") lock = entry.path();
+    ASSERT_FALSE(lock.empty());
+    for (const auto& [holder, reported] :
+         {std::pair<const char*, int64_t>{"1", 1}, {"4194400", 0}, {"not a number", 0}}) {
+        Write(lock.string(), holder);
+        EXPECT_EQ(LockHolder("a.pdb"), reported) << holder;
+    }
+    // Another program's lock is not this one's to give up; its own is.
+    Write(lock.string(), "1");
+    ReleaseLock("a.pdb");
+    EXPECT_TRUE(fs::exists(lock));
+    TakeLock("a.pdb");
+    ReleaseLock("a.pdb");
+    EXPECT_FALSE(fs::exists(lock));
+}
+
 }  // namespace

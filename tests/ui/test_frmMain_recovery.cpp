@@ -1,7 +1,7 @@
 // Nothing is lost when things go wrong. Recovery copies: written after a change,
 // restored byte for byte after a crash, gone after a save, a discard and a normal
 // exit. A file another program changed: never overwritten without asking, and
-// offered for reading again.
+// offered for reading again. A file open in another window: opened on request.
 
 #include <QAction>
 #include <QLineEdit>
@@ -12,6 +12,7 @@
 #include "MainWindowHarness.h"
 #include "RecoveryKeeper.h"
 #include "RecoveryStore.h"
+#include "SystemCalls.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +27,18 @@ class FrmMainRecoveryTest : public QObject, MainWindowHarness {
         for (const auto& entry : fs::directory_iterator(RecoveryFolder(), error))
             if (entry.path().extension() == ".pdb") names.push_back(entry.path().string());
         return names;
+    }
+    // The lock file of path: the one whose holder LockHolder reports for it.
+    static std::string LockFileOf(const std::string& path) {
+        for (const auto& entry : fs::directory_iterator(RecoveryFolder())) {
+            if (entry.path().extension() != ".lock") continue;
+            const std::string before = ReadBytes(entry.path().string());
+            std::ofstream(entry.path(), std::ios::trunc) << "1";
+            const bool found = LockHolder(path) == 1;
+            std::ofstream(entry.path(), std::ios::trunc) << before;
+            if (found) return entry.path().string();
+        }
+        return {};
     }
     // Types into the text item and lets the copy be written.
     void EditAndKeepACopy() {
@@ -169,6 +182,36 @@ class FrmMainRecoveryTest : public QObject, MainWindowHarness {
         QCoreApplication::sendEvent(window.get(), &activation);
         QCoreApplication::processEvents();
         QCOMPARE(hooks->messages.size(), size_t{1});
+    }
+
+    // A file open in another window of a program that runs is opened only when
+    // the user says so; a lock left by a program that is gone is taken over.
+    void aFileOpenElsewhereAsksFirst() {
+        BuildFixture(Path("parts.pdb"));
+        BuildFixture(Path("other.pdb"));
+        Open(Path("parts.pdb"));
+        TakeLock(Path("other.pdb"));
+        const std::string lock = LockFileOf(Path("other.pdb"));
+        QVERIFY(!lock.empty());
+        std::ofstream(lock, std::ios::trunc) << "1";  // a program that runs
+
+        hooks->messageAnswers.push_back(MessageAnswer::No);
+        window->OpenDroppedFile(QString::fromStdString(Path("other.pdb")));
+        QCOMPARE(hooks->messages.size(), size_t{1});
+        QVERIFY(hooks->messages[0].text.find("is open in another window") != std::string::npos);
+        QCOMPARE(QString::fromStdString(gDatabase->GetFileName()),
+                 QString::fromStdString(Path("parts.pdb")));
+
+        hooks->messageAnswers.push_back(MessageAnswer::Yes);
+        window->OpenDroppedFile(QString::fromStdString(Path("other.pdb")));
+        QCOMPARE(QString::fromStdString(gDatabase->GetFileName()),
+                 QString::fromStdString(Path("other.pdb")));
+
+        // Gone: taken over without a word, and the window holds it now.
+        std::ofstream(lock, std::ios::trunc) << "4194400";
+        Open(Path("other.pdb"));
+        QCOMPARE(hooks->messages.size(), size_t{2});
+        QCOMPARE(ReadBytes(lock), std::to_string(CurrentProcessId()));
     }
 };
 

@@ -2,9 +2,27 @@
 
 #include "Globals.h"
 #include "PlatformHooks.h"
+#include "RecoveryStore.h"
 #include "StringRoutines.h"
 
+DiskWatch::~DiskWatch() {
+    ReleaseLock(path_);
+}
+
+bool DiskWatch::MayOpen(const std::string& path) {
+    const int64_t holder = LockHolder(path);
+    if (holder == 0) return true;
+    return Platform().ShowMessage(EscapeControlCharacters(path) +
+                                      " is open in another window of the editor (process " +
+                                      std::to_string(holder) +
+                                      ").\r\nOpen it here as well? What one window saves "
+                                      "replaces what the other saved.",
+                                  kAppTitle, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
 void DiskWatch::Note(const std::string& path) {
+    if (path != path_) ReleaseLock(path_);
+    TakeLock(path);
     path_ = path;
     noted_ = path.empty() ? FileStamp{} : StampOfFile(path);
     offered_ = noted_;

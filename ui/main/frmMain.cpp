@@ -224,7 +224,9 @@ bool frmMain::RunFileOperation(Operation operation) {
 }
 
 bool frmMain::OpenDatabase() {
-    if (!RunFileOperation([] { return gDatabase->OpenDatabase(true); })) return false;
+    if (!RunFileOperation([] { return gDatabase->OpenDatabase(true, &DiskWatch::MayOpen); })) {
+        return false;
+    }
     gRecentFiles->PushRecentFile(gDatabase->GetFileName());
     RefreshDisplayFromDatabaseObject();
     OfferRecovery(gDatabase->GetFileName());
