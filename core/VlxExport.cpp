@@ -765,3 +765,24 @@ void SetExportHookForTests(std::function<void()> hook) {
 void FailExportAfterBytesForTests(int64_t bytes) {
     gFailAfterBytes = bytes;
 }
+
+std::string ExportSummary(const std::string& dir, const ExportReport& report) {
+    std::string text = "The database was written as " + std::to_string(report.written.size()) +
+                       " files into " + EscapeControlCharacters(dir) + ".";
+    if (report.needsImportColumnWidths) {
+        text +=
+            "\r\nIts table files start with their column widths: convert it with the "
+            "setting \"Import Column Widths\" at 1.";
+    }
+    if (!report.inexact.empty()) {
+        text += "\r\nThese will not come back exactly:";
+        constexpr size_t kShown = 20;
+        for (size_t i = 0; i < report.inexact.size() && i < kShown; ++i) {
+            text += "\r\n" + EscapeControlCharacters(report.inexact[i]);
+        }
+        if (report.inexact.size() > kShown) {
+            text += "\r\n... and " + std::to_string(report.inexact.size() - kShown) + " more.";
+        }
+    }
+    return text;
+}

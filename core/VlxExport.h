@@ -47,6 +47,11 @@ enum class ExportTextForm {
 ExportReport ExportVellixFolder(const std::string& dir, bool force,
                                 ExportTextForm form = ExportTextForm::Windows1252CrLf);
 
+// What the window says of a finished export into dir: how many files, whether
+// the conversion needs "Import Column Widths" at 1, and the first 20 items that
+// will not come back exactly.
+std::string ExportSummary(const std::string& dir, const ExportReport& report);
+
 // A part of a file name made from any text: ASCII letters, digits and "-" kept,
 // every other run of characters one "_", none at either end, at most 40
 // characters, and never a name that Windows reserves for a device. Safe on every

@@ -26,7 +26,6 @@
 #include "PlatformHooks.h"
 #include "QtPlatformHooks.h"
 #include "RecoveryKeeper.h"
-#include "RecoveryStore.h"
 #include "SpreadGrid.h"
 #include "StockPane.h"
 #include "StringRoutines.h"
@@ -204,8 +203,7 @@ void frmMain::ShowProgressInPlaceOfStatus(bool show) {
     statusBar()->repaint();
 }
 
-template <typename Operation>
-bool frmMain::RunFileOperation(Operation operation) {
+bool frmMain::RunFileOperation(const std::function<bool()>& operation) {
     ShowProgressInPlaceOfStatus(true);
     fileOperationBusy = true;
     // However the operation ends, the window comes back, and a close asked for
@@ -231,21 +229,6 @@ bool frmMain::OpenDatabase() {
     RefreshDisplayFromDatabaseObject();
     OfferRecovery(gDatabase->GetFileName());
     return true;
-}
-
-void frmMain::OfferRecovery(const std::string& sourcePath) {
-    const std::optional<std::string> copy = RecoveryKeeper::AskAboutLeftCopy(sourcePath);
-    if (!copy) return;
-    gDatabase->SetFileName(*copy);
-    const bool read = RunFileOperation([] { return gDatabase->OpenDatabase(true); });
-    // The copy stands in for the file it was made of, with its changes unsaved.
-    gDatabase->SetFileName(sourcePath);
-    if (!read) return;
-    gDatabase->SetDirty(true);
-    RefreshDisplayFromDatabaseObject();
-    // This window's own copy takes over before the one left behind goes.
-    recovery->WriteNow();
-    RemoveRecoveryCopy(*copy);
 }
 
 void frmMain::SetCaptionFromFileName(const std::string& fileName) {
@@ -330,22 +313,7 @@ bool frmMain::SaveDatabaseFile() {
         }
         gDatabase->SetFileName(chosen);
     }
-    // Another program rewrote the file since this window read or saved it.
-    if (gDatabase->GetFileName() == diskWatch.NotedPath() && diskWatch.ChangedOnDisk()) {
-        switch (diskWatch.AskBeforeSave()) {
-            case DiskWatch::SaveAnswer::Cancel:
-                return false;
-            case DiskWatch::SaveAnswer::SaveAs: {
-                const std::string remembered = gDatabase->GetFileName();
-                gDatabase->SetFileName("");
-                if (SaveDatabaseFile()) return true;
-                gDatabase->SetFileName(remembered);
-                return false;
-            }
-            case DiskWatch::SaveAnswer::Overwrite:
-                break;
-        }
-    }
+    if (std::optional<bool> saved = SaveOverChangedFile()) return *saved;
     SetCaptionFromFileName(gDatabase->GetFileName());
     bool saved = RunFileOperation([] { return gDatabase->SaveDatabase(true); });
     if (saved) {
@@ -414,25 +382,7 @@ void frmMain::ExportVellix(ExportTextForm form) {
         "Export as .vlx into a new folder:", SafeFileBase(gDatabase->InfoPalmName), "", -1);
     if (dir.empty()) return;
     // A failure is reported by the command guard, naming the files already written.
-    const ExportReport report = ExportVellixFolder(dir, false, form);
-    std::string text = "The database was written as " + std::to_string(report.written.size()) +
-                       " files into " + EscapeControlCharacters(dir) + ".";
-    if (report.needsImportColumnWidths) {
-        text +=
-            "\r\nIts table files start with their column widths: convert it with the "
-            "setting \"Import Column Widths\" at 1.";
-    }
-    if (!report.inexact.empty()) {
-        text += "\r\nThese will not come back exactly:";
-        constexpr size_t kShown = 20;
-        for (size_t i = 0; i < report.inexact.size() && i < kShown; ++i) {
-            text += "\r\n" + EscapeControlCharacters(report.inexact[i]);
-        }
-        if (report.inexact.size() > kShown) {
-            text += "\r\n... and " + std::to_string(report.inexact.size() - kShown) + " more.";
-        }
-    }
-    ReportMessage(text);
+    ReportMessage(ExportSummary(dir, ExportVellixFolder(dir, false, form)));
 }
 
 void frmMain::mnuRecentFile_Click(int index) {
@@ -545,29 +495,6 @@ void frmMain::dropEvent(QDropEvent* event) {
     if (path.isEmpty()) return;
     event->acceptProposedAction();
     RunCommand([this, path] { OpenDroppedFile(path); });
-}
-
-void frmMain::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
-    // Asked once the activation is over, never in the middle of a read or write;
-    // only a file that changed makes a command of it (which stores the typing).
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (fileOperationBusy || QApplication::activeModalWidget()) return;
-            RunInputHandler([this] {
-                if (diskWatch.ChangedOnDisk()) RunCommand([this] { OfferReloadIfChanged(); });
-            });
-        },
-        Qt::QueuedConnection);
-}
-
-void frmMain::OfferReloadIfChanged() {
-    if (!diskWatch.OfferReload()) return;
-    if (QuerySaveChanges()) return;
-    // Read again under its own name; a refused file leaves the window as it was.
-    OpenDatabase();
 }
 
 void frmMain::OpenDroppedFile(const QString& path) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "DiskWatch.h"
@@ -36,7 +37,8 @@ class SpreadGrid;
 // (frmMain_items.cpp), the current item pane (frmMain_pane.cpp), layout and
 // fonts (frmMain_layout.cpp), adding, deleting, moving and importing items and
 // the link searches (frmMain_structure.cpp), undo, redo and finding an item
-// (frmMain_history.cpp).
+// (frmMain_history.cpp), the file on disk: recovery copies and changes made by
+// others (frmMain_disk.cpp).
 class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObserver {
     Q_OBJECT
   public:
@@ -195,8 +197,7 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
   private:
     // Runs a file read or write: the progress bar takes the status bar's place,
     // and commands that arrive while the window repaints wait for the end.
-    template <typename Operation>
-    bool RunFileOperation(Operation operation);
+    bool RunFileOperation(const std::function<bool()>& operation);
     void CreateMenus();
     void CreateToolbar();
     // The window's size and place as the user left them, kept beside the settings.
@@ -328,6 +329,9 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     // The file as this window last read or wrote it.
     DiskWatch diskWatch;
     void OfferReloadIfChanged();
+    // Before a save over the file another program changed: nullopt goes on
+    // with the save, a value is the save's result (cancelled, or saved elsewhere).
+    std::optional<bool> SaveOverChangedFile();
 
     // ItemArrayObserver: the item grid follows what undo and redo do to the
     // items, row by row.
