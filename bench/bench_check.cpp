@@ -1,7 +1,8 @@
 // Checking the large generated database against opening it, both from the bytes
 // in memory; prints the two times and how many times the opening the check takes.
-// First it opens and checks a 2 GB file of zeros (sparse, so it takes no room)
-// and prints the time both took and the peak memory of the program so far.
+// First it opens and checks 2 GB of zeros (sparse, so they take no room), alone
+// and after the generated database, and prints the time both took and the peak
+// memory of the program so far.
 //
 //   bench_check        run the benchmarks (Google Benchmark flags apply)
 
@@ -14,6 +15,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "BenchDatabase.h"
 #include "DatabaseCheck.h"
@@ -69,26 +71,31 @@ double PeakMemoryMegabytes() {
     return -1;
 }
 
-// Opening and checking a 2 GB file of zeros: the header refuses it, so neither
-// reads the rest.
-void MeasureHugeFileOfZeros() {
+// Opening and checking 2 GB of zeros (sparse, so they take no room), alone and
+// after a whole database: the header refuses the first, and the second is read
+// only as far as its last item reaches, so neither reads the zeros.
+void MeasureHugeFilesOfZeros() {
     namespace fs = std::filesystem;
     std::random_device random;
     const fs::path path =
         fs::temp_directory_path() / ("vellix-zeros-" + std::to_string(random()) + ".pdb");
-    std::ofstream(path).close();
-    fs::resize_file(path, uintmax_t{2} << 30);
-    const auto start = std::chrono::steady_clock::now();
-    gDatabase->SetFileName(path.string());
-    const bool opened = gDatabase->OpenDatabase(false);
-    const size_t problems = CheckDatabaseFile(path.string()).size();
-    const auto end = std::chrono::steady_clock::now();
+    const std::pair<const char*, std::string> files[] = {{"2 GB of zeros", ""},
+                                                         {"a database and 2 GB of zeros", Image()}};
+    for (const auto& [what, start] : files) {
+        std::ofstream(path, std::ios::binary) << start;
+        fs::resize_file(path, start.size() + (uintmax_t{2} << 30));
+        const auto begin = std::chrono::steady_clock::now();
+        gDatabase->SetFileName(path.string());
+        const bool opened = gDatabase->OpenDatabase(false);
+        const size_t problems = CheckDatabaseFile(path.string()).size();
+        const auto end = std::chrono::steady_clock::now();
+        std::cout << what << ": " << (opened ? "opened" : "refused") << ", " << problems
+                  << " check problem(s), "
+                  << std::chrono::duration<double, std::milli>(end - begin).count()
+                  << " ms, peak memory so far " << PeakMemoryMegabytes() << " MB\n";
+    }
     std::error_code ignored;
     fs::remove(path, ignored);
-    std::cout << "2 GB of zeros: " << (opened ? "opened" : "refused") << ", " << problems
-              << " check problem(s), "
-              << std::chrono::duration<double, std::milli>(end - start).count()
-              << " ms, peak memory " << PeakMemoryMegabytes() << " MB\n";
 }
 
 }  // namespace
@@ -98,8 +105,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     InstallPlatformHooks(std::make_unique<QuietPlatformHooks>());
-    MeasureHugeFileOfZeros();
-    Image();  // generated before any timing starts
+    // First, so that the peak memory is theirs and the generated image's.
+    MeasureHugeFilesOfZeros();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto load = reporter.times.find("BM_LoadDatabaseImage");

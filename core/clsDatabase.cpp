@@ -1,16 +1,14 @@
 #include "clsDatabase.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <utility>
 
 #include "AtomicFile.h"
 #include "ByteStream.h"
 #include "ComRoutines.h"
+#include "DatabaseContainer.h"
 #include "FileDialogs.h"
 #include "Globals.h"
 #include "ItemStore.h"
@@ -89,11 +87,6 @@ class ProgressReporter {
     size_t step_;
 };
 
-uint32_t GetU32BE(const uint8_t* bytes) {
-    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 |
-           uint32_t(bytes[3]);
-}
-
 void PutU16BE(uint8_t* bytes, uint16_t value) {
     bytes[0] = static_cast<uint8_t>(value >> 8);
     bytes[1] = static_cast<uint8_t>(value & 0xff);
@@ -121,49 +114,13 @@ std::string ItemContext(const std::string& where, size_t index, const std::strin
            "\")";
 }
 
-// The whole file in one read.
-struct FileBytes {
-    std::unique_ptr<char[]> data;
-    size_t size = 0;
-    std::string_view View() const { return {data.get(), size}; }
-};
-
-FileBytes ReadWholeFile(const std::string& fileName) {
-    const std::string path = EscapeControlCharacters(fileName);
-    std::error_code error;
-    uintmax_t length = std::filesystem::file_size(fileName, error);
-    if (error) throw VellixError("Cannot read " + path + ": " + error.message() + ".");
-    // Record offsets are 32-bit: nothing beyond 4 GB can belong to a database.
-    if (length > std::numeric_limits<uint32_t>::max()) {
-        throw VellixError(path + ": the file is too large to be a Palm database.");
-    }
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file) throw VellixError("Cannot read " + path + ": " + std::strerror(errno) + ".");
-    FileBytes bytes;
-    bytes.size = static_cast<size_t>(length);
-    // The header first: a file it refuses is read no further, however long.
-    std::array<char, clsDatabase::kHeaderSize> header{};
-    const size_t headerGot = std::fread(header.data(), 1, header.size(), file);
-    if (HeaderRefusesDatabase({header.data(), headerGot})) bytes.size = headerGot;
-    // Not value-initialised: the read overwrites every byte, and clearing tens
-    // of megabytes first would cost as much as the read.
-    bytes.data.reset(new char[std::max<size_t>(bytes.size, 1)]);
-    std::memcpy(bytes.data.get(), header.data(), std::min(headerGot, bytes.size));
-    size_t got = std::min(headerGot, bytes.size);
-    if (bytes.size > got) got += std::fread(bytes.data.get() + got, 1, bytes.size - got, file);
-    int readError = errno;
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) throw VellixError("Cannot read " + path + ": " + std::strerror(readError) + ".");
-    // A file that shrank since its size was taken is read as far as it goes.
-    bytes.size = got;
-    return bytes;
-}
-
 // What of a record the editor does not write back as it was read: the item is
 // rebuilt from what was read, so bytes that carry nothing, and texts in a
 // stored form other than the one the editor writes, change on saving.
-std::string StoredFormChange(const clsVellixItem& item, std::string_view record) {
+// record holds at least the item's bytes; recordSize is the record's length in
+// the file, whose tail past the item was not read.
+std::string StoredFormChange(const clsVellixItem& item, std::string_view record,
+                             uint64_t recordSize) {
     // The writer puts the name and a NUL, and fills the rest of the field with
     // spaces (PutFixedString); a name read from a field is already trimmed.
     const std::string& name = item.Name;
@@ -186,22 +143,14 @@ std::string StoredFormChange(const clsVellixItem& item, std::string_view record)
             }
         }
     }
-    const auto size = static_cast<size_t>(item.GetRawDataSize());
-    if (data.size() != size) {
-        return "its record holds " + std::to_string(data.size()) +
+    const auto size = static_cast<uint64_t>(item.GetRawDataSize());
+    if (recordSize - clsDatabase::kItemNameFieldSize != size) {
+        return "its record holds " + std::to_string(recordSize - clsDatabase::kItemNameFieldSize) +
                " bytes of data where the item is stored back in " + std::to_string(size);
     }
     return {};
 }
 }  // namespace
-
-bool HeaderRefusesDatabase(std::string_view start) {
-    if (start.size() < clsDatabase::kHeaderSize) return true;
-    const size_t at = clsDatabase::kNameFieldSize + kRecordCountAt;
-    const size_t recordCount =
-        size_t(static_cast<uint8_t>(start[at])) << 8 | static_cast<uint8_t>(start[at + 1]);
-    return recordCount < 2 || recordCount - 1 > static_cast<size_t>(kMaxItemCount);
-}
 
 // A field that another program filled up without a NUL holds one character more
 // than the field can give back when written, so the name is cut to what it can
@@ -248,8 +197,8 @@ bool clsDatabase::OpenDatabase(bool showProgress,
     }
     if (mayOpen && !mayOpen(name)) return false;
     try {
-        FileBytes bytes = ReadWholeFile(name);
-        LoadDatabaseImage(bytes.View(), name, showProgress && screenDisplayFlag);
+        DatabaseBytes bytes = DatabaseBytes::OpenFile(name);
+        LoadDatabase(bytes, name, showProgress && screenDisplayFlag);
     } catch (const std::bad_alloc&) {
         ReportMessage("There is not enough memory to open " + EscapeControlCharacters(name) +
                       ".\r\nThe file was not opened.");
@@ -263,111 +212,53 @@ bool clsDatabase::OpenDatabase(bool showProgress,
 
 void clsDatabase::LoadDatabaseImage(std::string_view bytes, const std::string& fileName,
                                     bool showProgress) {
+    DatabaseBytes image(bytes);
+    LoadDatabase(image, fileName, showProgress);
+}
+
+void clsDatabase::LoadDatabase(DatabaseBytes& bytes, const std::string& fileName,
+                               bool showProgress) {
     const std::string where =
         fileName.empty() ? std::string("The database") : EscapeControlCharacters(fileName);
-    ByteReader file(bytes, where);
-    if (bytes.size() < kHeaderSize) {
-        file.Fail("the file holds " + std::to_string(bytes.size()) +
-                  " bytes, fewer than the 78 of a Palm database header");
+    DatabaseContainer file(bytes);
+    std::vector<RecordFault> faults;
+    if (std::string damage = file.ReadHead(faults); !damage.empty()) {
+        throw VellixError(where + ": " + damage + ".");
     }
-    if (bytes.size() > std::numeric_limits<uint32_t>::max()) {
-        file.Fail("the file is too large to be a Palm database");
+    // Opening stops at the first damage; the check goes on past it.
+    if (!faults.empty()) {
+        const RecordFault& first = faults.front();
+        throw VellixError(where + ": " +
+                          (first.record == 0 ? std::string("the item directory (record 0) ")
+                                             : "record " + std::to_string(first.record) + " ") +
+                          first.what + ".");
     }
-
-    std::string palmName(NameFromField(file.Bytes(kNameFieldSize)));
+    std::string palmName(NameFromField(file.NameField()));
     std::array<uint8_t, kHeaderSize - kNameFieldSize> header{};
-    std::memcpy(header.data(), file.Bytes(header.size()).data(), header.size());
-
-    // The record count is unsigned: 32767 items make 32768 records.
-    const size_t recordCount = size_t(header[kRecordCountAt]) << 8 | header[kRecordCountAt + 1];
-    if (recordCount < 2) {
-        file.Fail("the header counts " + std::to_string(recordCount) + " record" +
-                  (recordCount == 1 ? "" : "s") +
-                  "; a Vellix database has its item directory and at least one item");
-    }
-    const size_t itemCount = recordCount - 1;
-    if (itemCount > static_cast<size_t>(kMaxItemCount)) {
-        file.Fail("the header counts " + std::to_string(itemCount) + " items; at most " +
-                  std::to_string(kMaxItemCount) + " are possible");
-    }
-    const size_t recordListEnd = kHeaderSize + kRecordEntrySize * recordCount;
-    if (recordListEnd > bytes.size()) {
-        file.Fail("the record list of " + std::to_string(recordCount) +
-                  " records runs past the end");
+    std::memcpy(header.data(), file.HeaderFields().data(), header.size());
+    const size_t itemCount = file.ItemCount();
+    std::vector<RecordEntry> recordList(itemCount + 1);
+    for (size_t r = 0; r < recordList.size(); ++r) {
+        std::memcpy(recordList[r].bytes.data(),
+                    file.RecordListBytes().data() + kRecordEntrySize * r, kRecordEntrySize);
     }
 
-    // Each record runs from its offset to the next record's offset, the last
-    // one to the end of the file.
-    std::vector<RecordEntry> recordList(recordCount);
-    std::vector<size_t> offsets(recordCount + 1);
-    for (size_t r = 0; r < recordCount; ++r) {
-        std::memcpy(recordList[r].bytes.data(), file.Bytes(kRecordEntrySize).data(),
-                    kRecordEntrySize);
-        offsets[r] = GetU32BE(recordList[r].bytes.data());
-        size_t earliest = r == 0 ? recordListEnd : offsets[r - 1];
-        if (offsets[r] < earliest) {
-            file.Fail("record " + std::to_string(r) + " starts at offset " +
-                      std::to_string(offsets[r]) +
-                      (r == 0 ? std::string(", inside the record list")
-                              : ", before record " + std::to_string(r - 1)));
-        }
-        if (offsets[r] > bytes.size()) {
-            file.Fail("record " + std::to_string(r) + " starts at offset " +
-                      std::to_string(offsets[r]) + ", past the end of the file (" +
-                      std::to_string(bytes.size()) + " bytes)");
-        }
-    }
-    offsets[recordCount] = bytes.size();
-    auto recordBytes = [&](size_t r) {
-        return bytes.substr(offsets[r], offsets[r + 1] - offsets[r]);
-    };
-
-    ByteReader directory(recordBytes(0), where + ": item directory");
-    if (directory.Size() < kDirectoryHeadSize + kDirectoryEntrySize * itemCount) {
-        directory.Fail("it holds " + std::to_string(directory.Size()) + " bytes, too few for " +
-                       std::to_string(itemCount) + " items");
-    }
-    // The format number and the directory's own count are not used: the
-    // header's record count rules.
-    directory.Skip(kDirectoryHeadSize);
-
-    ProgressReporter progress(showProgress, recordCount);
+    ProgressReporter progress(showProgress, itemCount + 1);
     std::vector<std::unique_ptr<clsVellixItem>> items;
     items.reserve(itemCount);
     std::unordered_map<const clsVellixItem*, std::string> changes;
     for (size_t i = 0; i < itemCount; ++i) {
-        const int16_t kind = directory.I16BE();
-        // The only little-endian field of the file.
-        const int16_t recordNum = static_cast<int16_t>(directory.U16LE());
-
-        std::string_view record = recordBytes(i + 1);
-        if (record.size() < kItemNameFieldSize) {
-            throw VellixError(where + ": item " + std::to_string(i) + ": its record holds " +
-                              std::to_string(record.size()) +
-                              " bytes, too few for the 50-byte name.");
-        }
         auto item = std::make_unique<clsVellixItem>();
-        item->Name = NameFromField(record.substr(0, kItemNameFieldSize));
-        item->RecordNum = recordNum;
-        if (!IsKnownKind(kind)) {
-            throw VellixError(ItemContext(where, i, item->Name) +
-                              ": the item directory gives the unknown kind " +
-                              std::to_string(kind) + ".");
-        }
-        item->SetType(kind);
-        // The reader gets a short context, which needs no allocation; the
-        // full one, with the file and the item's name, is made only for an error.
-        const std::string shortContext = "item " + std::to_string(i);
-        ByteReader in(record, shortContext);
+        uint64_t recordSize = 0;
+        std::string_view record;
         try {
-            item->ReadInItem(in, kItemNameFieldSize);
-        } catch (const VellixError& error) {
-            std::string_view detail = error.what();
-            if (detail.starts_with(shortContext)) detail.remove_prefix(shortContext.size());
-            throw VellixError(ItemContext(where, i, item->Name) +
-                              (detail.starts_with(":") ? "" : ": ") + std::string(detail));
+            record = file.ReadItem(i, *item, recordSize);
+        } catch (const ItemFault& fault) {
+            throw VellixError(ItemContext(where, i, fault.name) + ": " + fault.what + ".");
         }
-        if (std::string change = StoredFormChange(*item, record); !change.empty()) {
+        item->Name = NameFromField(record.substr(0, kItemNameFieldSize));
+        item->RecordNum = static_cast<int16_t>(file.RecordNum(i));
+        if (std::string change = StoredFormChange(*item, record, recordSize); !change.empty()) {
             changes.emplace(item.get(), std::move(change));
         }
         items.push_back(std::move(item));

@@ -12,6 +12,8 @@
 #include "LazyGlobal.h"
 #include "clsVellixItem.h"
 
+class DatabaseBytes;
+
 // One entry of the record list, kept as its 8 bytes in file order: the record's
 // offset (big-endian), its attributes and its unique ID.
 struct RecordEntry {
@@ -113,6 +115,8 @@ class clsDatabase {
     }
 
   private:
+    void LoadDatabase(DatabaseBytes& bytes, const std::string& fileName, bool showProgress);
+
     bool fileDirtyFlag = false;
     std::unordered_map<const clsVellixItem*, std::string> storedOtherwise;
     std::function<void(bool)> dirtyObserver;
@@ -123,12 +127,6 @@ class clsDatabase {
 };
 
 extern LazyGlobal<clsDatabase> gDatabase;
-
-// Whether the first bytes of a file (the header's 78, or all of a shorter file)
-// already refuse it as a database: too short, or a record count that no Vellix
-// database has. Opening and checking read no further then, however long the
-// file is.
-bool HeaderRefusesDatabase(std::string_view start);
 
 // The text of a fixed-width name field (non-empty), as TrimNulString gives it:
 // the part before the first NUL without the spaces around it, without copying.

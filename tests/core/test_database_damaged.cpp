@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "DatabaseCheck.h"
@@ -185,22 +186,89 @@ TEST_F(VellixTest, ADamagedDatabaseCannotRedirectOrForgeTheLog) {
 }  // namespace
 
 namespace {
-// A 2 GB file of zeros (sparse, so it takes no room): its header counts no
-// records, which refuses it however long it is, whether opened or checked.
-TEST_F(VellixTest, AHugeFileOfZerosIsRefusedByItsHeader) {
-    const std::string path = PathOf("zeros.pdb");
-    WriteFile(path, "");
-    std::filesystem::resize_file(path, uintmax_t{2} << 30);
+constexpr uintmax_t k2GB = uintmax_t{2} << 30;
 
-    hooks->messages.clear();
-    gDatabase->SetFileName(path);
-    EXPECT_FALSE(gDatabase->OpenDatabase(false));
-    ASSERT_EQ(hooks->messages.size(), 1u);
-    EXPECT_NE(hooks->messages[0].text.find("counts 0 records"), std::string::npos)
-        << hooks->messages[0].text;
+// Files far longer than their records need: each is read only as far as its
+// items reach (the tails are sparse, so they take no room on disk). A record
+// that runs on far past its item is damage, reported by the check and refused
+// on opening; a little padding after an item is kept as before.
+struct LongFileCase {
+    const char* what;
+    std::function<void(const std::string& path)> write;
+    const char* openMessage;  // "" when the file opens
+    int32_t problemItem;      // -2 when the check finds nothing
+    const char* problem;
+};
 
-    const std::vector<CheckProblem> problems = CheckDatabaseFile(path);
-    ASSERT_FALSE(problems.empty());
-    EXPECT_NE(problems[0].what.find("0 records"), std::string::npos) << problems[0].what;
+TEST_F(VellixTest, AFileIsReadOnlyAsFarAsItsRecordsNeed) {
+    const std::string everyKind = EveryKindDatabase().Build();
+    const std::vector<LongFileCase> cases = {
+        {"2 GB of zeros",
+         [](const std::string& path) {
+             WriteFile(path, "");
+             std::filesystem::resize_file(path, k2GB);
+         },
+         "counts 0 records", -1, "0 records"},
+        {"a database followed by 2 GB of zeros",
+         [&](const std::string& path) {
+             WriteFile(path, everyKind);
+             std::filesystem::resize_file(path, everyKind.size() + k2GB);
+         },
+         "item 6 (\"More\"): its record runs 2147483648 bytes past the end of the item", 6,
+         "runs 2147483648 bytes past the end of the item"},
+        {"a record stretched over 2 GB before the last",
+         [&](const std::string& path) {
+             std::string image = everyKind;
+             const uint32_t last = RecordOffset(image, 7);
+             SetRecordOffset(image, 7, static_cast<uint32_t>(k2GB));
+             WriteFile(path, image.substr(0, last));
+             std::filesystem::resize_file(path, k2GB);
+             std::ofstream(path, std::ios::binary | std::ios::app) << image.substr(last);
+         },
+         "item 5 (\"Bearing\"): its record runs", 5, "past the end of the item"},
+        {"padding after the last item",
+         [&](const std::string& path) { WriteFile(path, everyKind + std::string(1000, '\0')); }, "",
+         -2, ""},
+        {"a text longer than the first read",
+         [](const std::string& path) {
+             PdbImage db = EveryKindDatabase();
+             db.items[1].data = TextData(std::string(300000, 'x'));
+             WriteFile(path, db.Build());
+         },
+         "", -2, ""},
+    };
+    for (const LongFileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = PathOf("long.pdb");
+        std::filesystem::remove(path);
+        c.write(path);
+        hooks->messages.clear();
+        gDatabase->SetFileName(path);
+        const bool opened = gDatabase->OpenDatabase(false);
+        if (*c.openMessage == '\0') {
+            ASSERT_TRUE(opened);
+            // What was read is written back: the items came whole.
+            const std::string written = gDatabase->BuildDatabaseImage();
+            EXPECT_EQ(ReadFile(path).substr(0, written.size()), written);
+        } else {
+            EXPECT_FALSE(opened);
+            ASSERT_EQ(hooks->messages.size(), 1u);
+            EXPECT_NE(hooks->messages[0].text.find(c.openMessage), std::string::npos)
+                << hooks->messages[0].text;
+        }
+        const std::vector<CheckProblem> problems = CheckDatabaseFile(path);
+        if (c.problemItem == -2) {
+            EXPECT_TRUE(problems.empty()) << problems.front().what;
+        } else {
+            ASSERT_EQ(problems.size(), 1u) << problems.back().what;
+            EXPECT_EQ(problems[0].item, c.problemItem);
+            EXPECT_NE(problems[0].what.find(c.problem), std::string::npos) << problems[0].what;
+        }
+    }
+    // The padding is not dropped silently: saving would, and the export says so.
+    gDatabase->SetFileName(PathOf("padded.pdb"));
+    WriteFile(PathOf("padded.pdb"), everyKind + std::string(1000, '\0'));
+    ASSERT_TRUE(gDatabase->OpenDatabase(false));
+    EXPECT_NE(gDatabase->StoredOtherwise(*InfoItems[6]).find("1008 bytes"), std::string::npos);
 }
 }  // namespace
