@@ -122,6 +122,12 @@ QIcon ItemKindIcon(int kind) {
     return icons[static_cast<size_t>(kind)];
 }
 
+QString ItemKindName(int kind) {
+    static const std::array<const char*, 5> names{"List", "Text", "Bitmap", "Table", "Stock"};
+    if (kind < 0 || kind >= static_cast<int>(names.size())) return QString();
+    return QString(names[static_cast<size_t>(kind)]);
+}
+
 QIcon AppIcon() {
     QIcon icon;
     for (int side : {16, 32, 48, 64, 128}) {

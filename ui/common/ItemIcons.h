@@ -7,6 +7,9 @@
 // common pixel ratio so they stay crisp on high-density screens. A kind outside
 // 0..4 gets an empty icon.
 QIcon ItemKindIcon(int kind);
+// What the picture of a kind says, in words ("Text"), for those who cannot see
+// it; "" for a kind outside 0..4.
+QString ItemKindName(int kind);
 
 // The program's own icon: a handheld showing a database, for the window frames.
 QIcon AppIcon();

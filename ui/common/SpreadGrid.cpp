@@ -1,5 +1,6 @@
 #include "SpreadGrid.h"
 
+#include "AccessibleItemView.h"
 #include "Twips.h"
 
 #include <QAbstractTableModel>
@@ -21,6 +22,7 @@ namespace {
 
 struct Cell {
     QString text;
+    QString spoken;  // null: assistive tools read the text
     QIcon icon;
     bool locked = false;
     bool picture = false;
@@ -29,6 +31,7 @@ struct Cell {
 
 struct RowData {
     QString heading;          // null: the row number is shown
+    QString spokenHeading;    // empty: assistive tools read the heading
     std::vector<Cell> cells;  // may be shorter than the column count
 };
 
@@ -64,6 +67,8 @@ class SpreadGridModel : public QAbstractTableModel {
                 return cell->picture && !cell->icon.isNull() ? QVariant(cell->icon) : QVariant();
             case Qt::ToolTipRole:
                 return ToolTip(*cell, index);
+            case Qt::AccessibleTextRole:
+                return cell->spoken.isEmpty() ? QVariant() : QVariant(cell->spoken);
             default:
                 return {};
         }
@@ -89,6 +94,14 @@ class SpreadGridModel : public QAbstractTableModel {
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role == Qt::AccessibleTextRole) {
+            const QString* spoken = nullptr;
+            if (orientation == Qt::Horizontal && section >= 0 && section < cols_)
+                spoken = &colSpoken_.at(static_cast<size_t>(section) + 1);
+            else if (orientation == Qt::Vertical && section >= 0 && section < Rows())
+                spoken = &rows_[static_cast<size_t>(section)].spokenHeading;
+            return spoken && !spoken->isEmpty() ? QVariant(*spoken) : QVariant();
+        }
         if (role != Qt::DisplayRole)
             return QAbstractTableModel::headerData(section, orientation, role);
         if (orientation == Qt::Horizontal) {
@@ -146,6 +159,7 @@ class SpreadGridModel : public QAbstractTableModel {
         auto apply = [&] {
             cols_ = count;
             colHeadings_.resize(static_cast<size_t>(count) + 1);
+            colSpoken_.resize(static_cast<size_t>(count) + 1);
             if (count < old) {
                 for (RowData& row : rows_)
                     if (row.cells.size() > static_cast<size_t>(count))
@@ -259,6 +273,16 @@ class SpreadGridModel : public QAbstractTableModel {
         CellChanged(col, row);
     }
 
+    void SetSpoken(int col, int row, const QString& text) {
+        if (row == 0 && col >= 0 && col <= cols_) {
+            colSpoken_[static_cast<size_t>(col)] = text;
+        } else if (col == 0 && row >= 1 && row <= Rows()) {
+            rows_[static_cast<size_t>(row) - 1].spokenHeading = text;
+        } else if (InRange(col, row)) {
+            MutableCell(col, row).spoken = text;
+        }
+    }
+
     bool IsCentredPicture(const QModelIndex& index) const {
         const Cell* cell = CellAt(index.column() + 1, index.row() + 1);
         return cell && cell->picture && cell->centred;
@@ -314,6 +338,7 @@ class SpreadGridModel : public QAbstractTableModel {
     std::vector<RowData> rows_;
     int cols_ = 0;
     std::vector<QString> colHeadings_ = std::vector<QString>(1);
+    std::vector<QString> colSpoken_ = std::vector<QString>(1);
     bool suspended_ = false;
     bool resetOpen_ = false;
     bool textChanged_ = false;
@@ -414,6 +439,17 @@ class SpreadGridOverlay : public QTableView {
     }
     const bool showRowHeadings_;
     const bool showColHeadings_;
+
+  protected:
+    // The part shares the grid's current cell but never the focus: the grid alone
+    // tells assistive tools of its cells.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        QAbstractItemView::currentChanged(current, previous);
+    }
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override {
+        QAbstractItemView::selectionChanged(selected, deselected);
+    }
 };
 
 class SpreadGrid::CodeMove {
@@ -574,6 +610,10 @@ bool SpreadGrid::Lock(int col, int row) const {
 
 void SpreadGrid::SetPicture(int col, int row, const QIcon& icon, bool centred) {
     model_->SetPicture(col, row, icon, centred);
+}
+
+void SpreadGrid::SetAccessibleText(int col, int row, const QString& text) {
+    model_->SetSpoken(col, row, text);
 }
 
 int SpreadGrid::TwipsToPixels(int twips) const {
@@ -816,9 +856,15 @@ void SpreadGrid::CommitEdit() {
 }
 
 void SpreadGrid::focusInEvent(QFocusEvent* event) {
-    // Taking the focus may pick a first cell; that is no move of the user's.
-    CodeMove guard(this);
-    QTableView::focusInEvent(event);
+    {
+        // Taking the focus may pick a first cell; that is no move of the user's.
+        CodeMove guard(this);
+        QTableView::focusInEvent(event);
+    }
+    // The window tells assistive tools of the grid taking the focus once this
+    // returns; the cell the keys act on is told after it.
+    QMetaObject::invokeMethod(
+        this, [this] { AccessibleItemView::AnnounceCurrent(this); }, Qt::QueuedConnection);
 }
 
 void SpreadGrid::keyPressEvent(QKeyEvent* event) {
@@ -841,12 +887,21 @@ bool SpreadGrid::TextFits(const QModelIndex& index) const {
 }
 
 void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTableView::currentChanged(current, previous);
+    // The table view's own announcement would speak for a grid without the focus.
+    QAbstractItemView::currentChanged(current, previous);
+    AccessibleItemView::AnnounceCurrent(this);
     if (codeMoves_ > 0 || model_->Suspended() || !current.isValid()) return;
     row_ = current.row() + 1;
     col_ = current.column() + 1;
     if (!previous.isValid() || previous.row() != current.row())
         emit LeaveRow(previous.isValid() ? previous.row() + 1 : 0, current.row() + 1);
+}
+
+void SpreadGrid::selectionChanged(const QItemSelection& selected,
+                                  const QItemSelection& deselected) {
+    // The focused cell says whether it is selected; the table view's own
+    // announcements number cells otherwise than the grid's interface does.
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 bool SpreadGrid::SelectedBlock(int& top, int& left, int& bottom, int& right) const {

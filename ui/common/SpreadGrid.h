@@ -70,6 +70,9 @@ class SpreadGrid : public QTableView {
     bool Lock(int col, int row) const;
     // A picture cell (CellType 9) showing icon, centred when centred is true.
     void SetPicture(int col, int row, const QIcon& icon, bool centred);
+    // What assistive tools read for a cell or a heading in place of its text (a
+    // picture cell has none); an empty text leaves them the cell's own.
+    void SetAccessibleText(int col, int row, const QString& text);
 
     // Column 0 is the row headings; width 0 hides a column.
     void SetColWidthTwips(int col, int twips);
@@ -108,7 +111,12 @@ class SpreadGrid : public QTableView {
     void pasteClipped(int cellsLeftOut);
 
   protected:
+    // Assistive tools hear of the current cell only while the grid has the
+    // keyboard focus: a grid that changes its cell while the user types elsewhere,
+    // or in a pane put away, says nothing.
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     // Ctrl+Tab and Ctrl+Shift+Tab step one cell right and left; Tab and Shift+Tab
     // leave the grid, an open cell editor keeping its text.

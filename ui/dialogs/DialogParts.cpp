@@ -5,9 +5,11 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "Accessibility.h"
 #include "TextCodec.h"
 
 void PrepareDialog(QDialog* dialog, const char* name, const QString& caption, QWidget* parent) {
+    EnsureAccessibility();
     dialog->setObjectName(name);
     dialog->setWindowTitle(caption);
     dialog->setModal(true);

@@ -34,6 +34,7 @@ frmDBType::frmDBType(QWidget* parent) : QDialog(parent) {
     lstItemTypes = new QListWidget(this);
     lstItemTypes->setObjectName("lstItemTypes");
     lstItemTypes->setSelectionMode(QAbstractItemView::SingleSelection);
+    lblCurList->setBuddy(lstItemTypes);
     cmdDone = NamedButton(this, "cmdDone", "&Done");
     // Enter is handled by the name box itself; no button takes it by default.
     cmdDone->setAutoDefault(false);

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "Accessibility.h"
 #include "DialogParts.h"
 #include "TextBoxes.h"
 
@@ -27,9 +28,13 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent) {
     RefuseNulCharacters(txtItemName);
     Label17_1->setBuddy(txtItemName);
     Label17 = NamedLabel(this, "Label17", "Select Type of Vellix Item to Import:");
+    // The kinds are one group, headed by the caption above them.
+    auto* fraFormatType = new QWidget(this);
+    fraFormatType->setObjectName("fraFormatType");
+    MakeAccessibleGroup(fraFormatType, {}, Label17);
     for (int kind = 0; kind < kKindCount; ++kind) {
         // Siblings and auto-exclusive: one group, whose arrow keys move the choice.
-        chkFormatType[kind] = new QRadioButton(kKindCaptions[kind], this);
+        chkFormatType[kind] = new QRadioButton(kKindCaptions[kind], fraFormatType);
         chkFormatType[kind]->setObjectName(QString("chkFormatType%1").arg(kind));
         // Enter on a kind imports one item of it.
         OnEnterKey(chkFormatType[kind], [this] { cmdImport_Click(); });
@@ -43,7 +48,8 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent) {
 
     // The item's name and kind on the left with the button that imports it;
     // the imports that need neither on their own below.
-    auto* kinds = new QVBoxLayout;
+    auto* kinds = new QVBoxLayout(fraFormatType);
+    kinds->setContentsMargins(0, 0, 0, 0);
     for (QRadioButton* option : chkFormatType) kinds->addWidget(option);
     auto* itemButtons = new QVBoxLayout;
     itemButtons->addWidget(cmdImport);
@@ -57,7 +63,7 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent) {
     grid->addWidget(Label17_1, 0, 0);
     grid->addWidget(txtItemName, 1, 0);
     grid->addWidget(Label17, 2, 0);
-    grid->addLayout(kinds, 3, 0);
+    grid->addWidget(fraFormatType, 3, 0);
     grid->addLayout(itemButtons, 1, 1, 3, 1);
     grid->addLayout(otherButtons, 4, 0, 1, 2);
     grid->setColumnStretch(0, 1);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "Accessibility.h"
 #include "ComRoutines.h"
 #include "CommandGuard.h"
 #include "ItemStore.h"
@@ -106,6 +107,7 @@ frmListMaker::frmListMaker(QWidget* parent, const std::string& list, const std::
     std::vector<int16_t> indices;
     indices.resize(static_cast<size_t>(ParseIntList(indices, list)));
 
+    EnsureAccessibility();
     setObjectName("frmListMaker");
     setWindowTitle("Vellix Editor - List Maker");
     setModal(true);
@@ -152,18 +154,31 @@ void frmListMaker::CreateControls() {
     lblAllItems = label("lblAllItems", "All Available Items");
     lstAllItems = list("lstAllItems", allItemsModel);
     lstAllItems->installEventFilter(this);
+    // The caption over the current list is the list's own name; read aloud, the
+    // list says what it is as well.
+    lblCurList->setBuddy(lstCurList);
+    lstCurList->setAccessibleName("Current List");
+    lblAllItems->setBuddy(lstAllItems);
     cmdAttach = button("cmdAttach", "Attach Item(s)");
     cmdRemove = button("cmdRemove", "Remove Item(s)");
     cmdUp = button("cmdUp", "");
     cmdUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     cmdUp->setToolTip("Move the selected entries up");
+    cmdUp->setAccessibleName("Move Up");
+    cmdUp->setAccessibleDescription(cmdUp->toolTip());
     cmdDn = button("cmdDn", "");
     cmdDn->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     cmdDn->setToolTip("Move the selected entries down");
+    cmdDn->setAccessibleName("Move Down");
+    cmdDn->setAccessibleDescription(cmdDn->toolTip());
     cmdSort = button("cmdSort", "Sort List");
     cmdRSort = button("cmdRSort", "R-Sort List");
+    cmdRSort->setAccessibleName("Sort List in Reverse");
+    // Each "Select All" stands below its list; read aloud, it names the list.
     cmdCurrentSelectAll = button("cmdCurrentSelectAll", "Select All");
+    cmdCurrentSelectAll->setAccessibleName("Select All of Current List");
     cmdAllSelectAll = button("cmdAllSelectAll", "Select All");
+    cmdAllSelectAll->setAccessibleName("Select All Available Items");
     cmdDone = button("cmdDone", "&Done");
     cmdCancel = button("cmdCancel", "&Cancel");
 

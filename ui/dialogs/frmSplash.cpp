@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Accessibility.h"
 #include "CommandGuard.h"
 #include "ItemIcons.h"
 #include "PlatformHooks.h"
@@ -66,6 +67,7 @@ QPixmap ProductPicture(qreal ratio) {
 }  // namespace
 
 frmSplash::frmSplash(bool aboutRole, QWidget* parent) : QDialog(parent) {
+    EnsureAccessibility();
     setObjectName("frmSplash");
     setWindowTitle(aboutRole ? "About Vellix Editor" : "Vellix Editor");
     setWindowIcon(AppIcon());
@@ -75,6 +77,10 @@ frmSplash::frmSplash(bool aboutRole, QWidget* parent) : QDialog(parent) {
     Image1->setObjectName("Image1");
     Image1->setPixmap(ProductPicture(devicePixelRatioF()));
     Image1->setAlignment(Qt::AlignCenter);
+    Image1->setAccessibleName("Vellix Editor logo");
+    Image1->setAccessibleDescription(
+        "A handheld showing a database, beside the words "
+        "Vellix Editor");
     lblVersion = new QLabel(VersionCaption(), this);
     lblVersion->setObjectName("lblVersion");
     Label1 = new QLabel("Editor for Vellix handheld databases. Free software.", this);

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <utility>
 
+#include "Accessibility.h"
 #include "CommandGuard.h"
 #include "FileDialogs.h"
 #include "Globals.h"
@@ -48,6 +49,7 @@ QString TargetAppCaption(int16_t row);
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmMain");
     setWindowTitle(kAppTitle);
+    EnsureAccessibility();
     CreateMenus();
     CreateToolbar();
     CreateControls();

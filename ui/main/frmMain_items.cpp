@@ -50,6 +50,10 @@ void frmMain::SetItemRow(int32_t index, const QString& name, int16_t kind) {
     grdVellixItems->SetPicture(kIconColumn, row, ItemKindIcon(kind), true);
     grdVellixItems->SetLock(kIconColumn, row, true);
     grdVellixItems->SetText(kNameColumn, row, name);
+    // Read aloud, a row says what the eye takes from its picture and its name.
+    const QString kindName = ItemKindName(kind);
+    grdVellixItems->SetAccessibleText(kIconColumn, row, kindName);
+    grdVellixItems->SetAccessibleText(kNameColumn, row, kindName + ", " + name);
 }
 
 void frmMain::RemoveItemRow(int32_t row) {

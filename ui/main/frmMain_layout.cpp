@@ -1,6 +1,7 @@
 // The window's controls and their layout in twips, the realistic-size display,
 // the five font samples and the keyboard behaviour of the one-line text boxes.
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "Accessibility.h"
 #include "BitmapPane.h"
 #include "CommandGuard.h"
 #include "ItemStore.h"
@@ -130,12 +132,17 @@ void frmMain::CreateControls() {
     grdVellixItems->verticalHeader()->setDefaultSectionSize(18);
     grdVellixItems->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdVellixItems->setAccessibleName("Items");
+    // The headings are not shown, but assistive tools name the columns by them.
+    grdVellixItems->SetText(1, 0, "Kind");
+    grdVellixItems->SetText(2, 0, "Name");
 
     txtFind = new QLineEdit(central);
     txtFind->setObjectName("txtFind");
     txtFind->setPlaceholderText("Find item (Ctrl+F)");
     txtFind->setClearButtonEnabled(true);
     txtFind->setAccessibleName("Find item");
+    // The box's clear button is named by its action.
+    if (auto* clear = txtFind->findChild<QAction*>()) clear->setText("Clear the find box");
     RefuseNulCharacters(txtFind);
     txtFind->installEventFilter(this);
 
@@ -156,8 +163,15 @@ void frmMain::CreateControls() {
     // The find box comes before the list it searches, in the order of the Tab key.
     QWidget::setTabOrder(txtFind, grdVellixItems);
 
+    // The samples are one group of choices, the chosen font checked.
+    auto* fraFont = new QWidget(central);
+    fraFont->setObjectName("fraFont");
+    MakeAccessibleGroup(fraFont, "Font");
+    fraFont->setAccessibleDescription("The font of the item's contents");
     for (int i = 0; i < 5; ++i) {
-        lblFont[i] = label(("lblFont" + std::to_string(i)).c_str(), "AbCdE");
+        lblFont[i] = new QLabel("AbCdE", fraFont);
+        lblFont[i]->setObjectName(QString("lblFont%1").arg(i));
+        MakeAccessibleChoice(lblFont[i]);
         lblFont[i]->setAlignment(Qt::AlignCenter);
         lblFont[i]->setFont(SampleFont(i));
         lblFont[i]->setAutoFillBackground(true);
@@ -214,8 +228,10 @@ void frmMain::CreateControls() {
           3930 - kFindBoxHeight - kFindBoxGap);
     Place(cmdBack, 4800, 5000, 1095, 375);
     Place(cmdContents, 7800, 5000, 1095, 375);
+    const int fontsTop = kFontSamples[0].top;
+    Place(fraFont, 3720, fontsTop, 855, kFontSamples[4].top + kFontSamples[4].height - fontsTop);
     for (int i = 0; i < 5; ++i) {
-        Place(lblFont[i], 3720, kFontSamples[i].top, 855, kFontSamples[i].height);
+        Place(lblFont[i], 0, kFontSamples[i].top - fontsTop, 855, kFontSamples[i].height);
     }
     // The item commands stand in a column below the font samples, beside the list
     // they act on.
@@ -329,6 +345,7 @@ void frmMain::HighlightFontLabel(int16_t index) {
         palette.setColor(QPalette::Window, selected ? Qt::black : QColor(255, 255, 0));
         palette.setColor(QPalette::WindowText, selected ? Qt::white : Qt::black);
         lblFont[i]->setPalette(palette);
+        SetAccessibleChoiceChecked(lblFont[i], selected);
     }
 }
 

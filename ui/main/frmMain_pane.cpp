@@ -291,7 +291,7 @@ void frmMain::txtTextItem_Change(int32_t n) {
 void frmMain::txtItemName_Change() {
     if (itemLoadingFlag) return;
     MarkChangedIfPaneDiffers();
-    grdVellixItems->SetText(2, gDatabase->nCurrentItem + 1, txtItemName->text());
+    SetItemRow(gDatabase->nCurrentItem, txtItemName->text(), GetItemKind(-1));
 }
 
 void frmMain::txtVellixName_Change() {

@@ -136,7 +136,10 @@ TablePane::TablePane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, par
     cmdTableChange->hide();
     grdTable = new SpreadGrid(this);
     grdTable->setObjectName("grdTable");
-    grdTable->setAccessibleName("Table");
+    grdTable->setAccessibleName("Table cells");
+    grdTable->setAccessibleDescription(
+        "The first row holds the column widths, the second the header row and the first "
+        "column the header column");
     grdTable->SetColWidthTwips(0, kRowHeadingWidth);
 
     // The captions get the room they need at the usual font size.
@@ -272,13 +275,23 @@ void TablePane::FillGrid(const std::vector<uint8_t>& data) {
 void TablePane::SetTableHeadings(int32_t rows, int32_t cols, const std::vector<uint8_t>& data,
                                  size_t offset) {
     grdTable->SetColWidthTwips(0, kRowHeadingWidth);
+    // The headings are letters and numbers to the eye and words to the ear.
     for (int32_t i = 1; i <= cols; ++i) {
         grdTable->SetText(i, 0, i == 1 ? QString("H") : QString::number(i - 1));
+        grdTable->SetAccessibleText(
+            i, 0, i == 1 ? QString("Header column") : QString("Column %1").arg(i - 1));
         grdTable->SetText(i, 1, QString::number(data.at(offset + static_cast<size_t>(i) - 1)));
     }
     grdTable->SetText(0, 1, "W");
-    if (rows >= 1) grdTable->SetText(0, 2, "H");
-    for (int32_t j = 1; j <= rows - 1; ++j) grdTable->SetText(0, j + 2, QString::number(j));
+    grdTable->SetAccessibleText(0, 1, "Column widths");
+    if (rows >= 1) {
+        grdTable->SetText(0, 2, "H");
+        grdTable->SetAccessibleText(0, 2, "Header row");
+    }
+    for (int32_t j = 1; j <= rows - 1; ++j) {
+        grdTable->SetText(0, j + 2, QString::number(j));
+        grdTable->SetAccessibleText(0, j + 2, QString("Row %1").arg(j));
+    }
     SetTableColumnWidths();
 }
 

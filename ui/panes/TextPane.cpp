@@ -32,7 +32,7 @@ QTextOption::WrapMode WrapModeFor(const std::string& text) {
 TextPane::TextPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, parent) {
     setObjectName("picTextItem");
     txtTextItem = new PlainTextBox(this);
-    txtTextItem->setAccessibleName("Text");
+    txtTextItem->setAccessibleName("Item text");
     txtTextItem->setObjectName("txtTextItem");
     txtTextItem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     GuardedInputConnect(txtTextItem, &QPlainTextEdit::textChanged, this,
