@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CommandTable.h"
 #include "DatabaseCheck.h"
 #include "DatabaseDump.h"
 #include "FileDialogs.h"
@@ -38,33 +39,16 @@
 
 #include "CommandGuard.h"
 #include "ItemIcons.h"
+#include "PictureCommand.h"
+#include "PictureLoader.h"
 #include "QtPlatformHooks.h"
 #include "clsSettings.h"
 #include "frmMain.h"
+#include "frmPicture.h"
 #include "frmSplash.h"
 #endif
 
 namespace {
-constexpr const char* kUsage =
-    "Usage: vellix [FILE.pdb]        start the editor, opening FILE.pdb if given\n"
-    "       vellix FILE.vlx          convert FILE.vlx to the .pdb named on its first line\n"
-    "       vellix --dump FILE.pdb   list the header and every item of a database\n"
-    "       vellix --export FILE.pdb DIR [--force] [--utf8]\n"
-    "                                write the database back as a .vlx file and its item\n"
-    "                                files into DIR (which must be empty unless --force);\n"
-    "                                Windows-1252 with CR LF line ends, or with --utf8\n"
-    "                                UTF-8 with LF line ends\n"
-    "       vellix --check FILE.pdb...\n"
-    "                                read each database fully and list every problem\n"
-    "       vellix --screenshot OUT.png FILE.pdb [ITEM]\n"
-    "                                render the editor showing item ITEM (default 0) to a\n"
-    "                                picture\n"
-    "       vellix --help | --version\n"
-    "Exit status: 0 done (the .pdb, the listing, the picture or an exact export\n"
-    "written; every database checked sound), 1 not written or failed (the reason on\n"
-    "standard error; a problem found by --check), 2 usage error, 3 exported but not\n"
-    "exactly (each item that will not come back the same is listed).\n";
-
 constexpr const char* kNoDisplay =
     "vellix: the editor needs a display, and none was found (DISPLAY and WAYLAND_DISPLAY\n"
     "are not set). Run it under xvfb-run (xvfb-run vellix FILE.pdb), or convert without\n"
@@ -76,7 +60,7 @@ constexpr int kUsageError = 2;
 constexpr int kWrittenNotExact = 3;
 
 int UsageError(const std::string& why) {
-    std::cerr << "vellix: " << why << '\n' << kUsage;
+    std::cerr << "vellix: " << why << '\n' << UsageText();
     return kUsageError;
 }
 
@@ -222,6 +206,24 @@ std::optional<int32_t> ParseItemNumber(std::string_view digits, int32_t count) {
     return item;
 }
 
+// Renders the picture dialog with a picture file into a PNG file, as a user
+// who loads that picture into a bitmap item first sees it.
+int SavePictureDialogShot(int argc, char** argv) {
+    VellixApplication application(argc, argv);
+    SetPictureAllocationLimit();
+    const LoadedPicture loaded = LoadPictureFile(QString::fromLocal8Bit(argv[3]));
+    if (loaded.image.isNull()) {
+        std::cerr << "vellix: " << loaded.refusal.toStdString() << '\n';
+        return kNotWritten;
+    }
+    frmPicture dialog(loaded.image, loaded.note);
+    dialog.show();
+    QApplication::processEvents();
+    if (dialog.grab().save(QString::fromLocal8Bit(argv[2]), "PNG")) return kWritten;
+    std::cerr << "vellix: cannot write the picture " << argv[2] << '\n';
+    return kNotWritten;
+}
+
 // Renders the editor showing item ITEM of a database into a PNG file, for the
 // documentation (scripts/screenshots.sh). Runs on any Qt platform, offscreen too.
 // Nobody is there to answer: messages go to standard error, as in a conversion,
@@ -238,6 +240,7 @@ int SaveScreenshot(int argc, char** argv) {
                      "QT_QPA_PLATFORM=offscreen\n";
         return kNotWritten;
     }
+    if (argc == 4 && !EndsWithNoCase(database, ".pdb")) return SavePictureDialogShot(argc, argv);
     // Opened once before any window exists, so that a damaged file or an item it
     // does not hold is said and ends the run.
     gDatabase->SetFileName(database);
@@ -282,7 +285,7 @@ int RunExport(const std::vector<std::string>& args) {
 int RunOption(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::string& option = args[0];
-    if ((option == "--help" || option == "-h") && args.size() == 1) return WriteOutput(kUsage);
+    if ((option == "--help" || option == "-h") && args.size() == 1) return WriteOutput(UsageText());
     if (option == "--version" && args.size() == 1) {
         return WriteOutput("vellix " VELLIX_VERSION "\n");
     }
@@ -298,6 +301,15 @@ int RunOption(int argc, char** argv) {
                      [](const std::string& a) { return a.empty(); })) {
         return CheckDatabaseFiles({args.begin() + 1, args.end()});
     }
+    if (option == "--picture") {
+#ifdef VELLIX_WITH_GUI
+        std::string usage;
+        const int status = RunPictureCommand(argc, argv, usage);
+        return usage.empty() ? status : UsageError(usage);
+#else
+        return UsageError("this build has no picture decoders (built without Qt)");
+#endif
+    }
     if (option == "--screenshot" && (args.size() == 3 || args.size() == 4)) {
 #ifdef VELLIX_WITH_GUI
         return SaveScreenshot(argc, argv);
@@ -305,10 +317,7 @@ int RunOption(int argc, char** argv) {
         return UsageError("this build has no editor window (built without Qt)");
 #endif
     }
-    for (const char* known :
-         {"--help", "-h", "--version", "--dump", "--export", "--check", "--screenshot"}) {
-        if (option == known) return UsageError("wrong arguments for " + option);
-    }
+    if (IsCommandOption(option)) return UsageError("wrong arguments for " + option);
     return UsageError("unknown option " + option);
 }
 

@@ -330,6 +330,29 @@ int32_t GetWindowsRowStride(int32_t width) {
     return (bytes + 3) / 4 * 4;
 }
 
+void WriteOneBitWindowsHeader(std::string& out, int32_t width, int32_t height) {
+    const auto stride = static_cast<uint32_t>(GetWindowsRowStride(width));
+    const uint32_t imageSize = stride * static_cast<uint32_t>(height);
+    ByteWriter writer(out);
+    writer.Bytes("BM");
+    writer.U32LE(static_cast<uint32_t>(kWindowsHeaderSize) + imageSize);
+    writer.U32LE(0);
+    writer.U32LE(static_cast<uint32_t>(kWindowsHeaderSize));
+    writer.U32LE(kMinInfoHeaderSize);
+    writer.U32LE(static_cast<uint32_t>(width));
+    writer.U32LE(static_cast<uint32_t>(height));
+    writer.U16LE(1);  // planes
+    writer.U16LE(1);  // bit count
+    writer.U32LE(0);  // no compression
+    writer.U32LE(imageSize);
+    writer.U32LE(3780);  // 96 dots per inch
+    writer.U32LE(3780);
+    writer.U32LE(0);
+    writer.U32LE(0);
+    writer.U32LE(0x00000000);  // colour 0: black
+    writer.U32LE(0x00ffffff);  // colour 1: white
+}
+
 bool ExportPalmBitmapData(const std::vector<uint8_t>& palmImage, std::vector<uint8_t>& fileBytes) {
     fileBytes.clear();
     if (palmImage.size() <= kPalmHeaderSize) return true;
@@ -353,24 +376,8 @@ bool ExportPalmBitmapData(const std::vector<uint8_t>& palmImage, std::vector<uin
         const auto imageSize = static_cast<uint32_t>(stride * static_cast<size_t>(height));
         std::string out;
         out.reserve(kWindowsHeaderSize + imageSize);
+        WriteOneBitWindowsHeader(out, width, height);
         ByteWriter writer(out);
-        writer.Bytes("BM");
-        writer.U32LE(static_cast<uint32_t>(kWindowsHeaderSize) + imageSize);
-        writer.U32LE(0);
-        writer.U32LE(static_cast<uint32_t>(kWindowsHeaderSize));
-        writer.U32LE(kMinInfoHeaderSize);
-        writer.U32LE(static_cast<uint32_t>(width));
-        writer.U32LE(static_cast<uint32_t>(height));
-        writer.U16LE(1);  // planes
-        writer.U16LE(1);  // bit count
-        writer.U32LE(0);  // no compression
-        writer.U32LE(imageSize);
-        writer.U32LE(3780);  // 96 dots per inch
-        writer.U32LE(3780);
-        writer.U32LE(0);
-        writer.U32LE(0);
-        writer.U32LE(0x00000000);  // colour 0: black
-        writer.U32LE(0x00ffffff);  // colour 1: white
         // A set Palm bit is black, colour 0; bytes the Palm rows lack are white.
         const size_t copied = std::min(stride, rowBytes);
         for (size_t row = static_cast<size_t>(height); row-- > 0;) {

@@ -70,6 +70,10 @@ void GetPalmBitmapSize(std::span<const uint8_t> palmImage, int32_t& width, int32
 
 // Bytes of one row of a one-bit Windows bitmap: whole bytes, a multiple of 4.
 int32_t GetWindowsRowStride(int32_t width);
+// Starts a one-bit Windows bitmap file of width x height pixels in out: the
+// 62 bytes of its headers and its two colours, 0 black and 1 white. The rows,
+// GetWindowsRowStride bytes each, bottom row first, are the caller's to append.
+void WriteOneBitWindowsHeader(std::string& out, int32_t width, int32_t height);
 
 // Writes the image as a one-bit Windows bitmap (62-byte header, colour 0 black,
 // colour 1 white, rows bottom-up) into fileBytes. Returns true when no picture

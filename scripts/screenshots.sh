@@ -18,6 +18,8 @@ mkdir -p "$root/docs"
 "$vellix" --screenshot "$root/docs/editor-stock.png" "$work/parts.pdb" 3
 "$vellix" --screenshot "$root/docs/editor-table.png" "$work/parts.pdb" 5
 "$vellix" --screenshot "$root/docs/editor-bitmap.png" "$work/parts.pdb" 6
+# The picture dialog, making the contents screenshot a one-bit bitmap.
+"$vellix" --screenshot "$root/docs/picture-dialog.png" "$root/docs/editor-contents.png"
 # At 200 % scaling, as on a high-density screen.
 QT_SCALE_FACTOR=2 "$vellix" --screenshot "$root/docs/editor-text-200.png" "$work/parts.pdb" 2
 echo "Wrote the editor's pictures in $root/docs/"

@@ -7,7 +7,8 @@
 # With CI=true (as .ci/run sets it) compiler warnings are errors.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
+# With the packaging tools: a test makes the Debian package and checks it.
+"$root/scripts/install-deps.sh" --packaging
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 werror=OFF

@@ -42,6 +42,13 @@ std::vector<std::pair<std::string, std::string>> GetFileFilterPairs(int16_t filt
                     {"All Files (*.*)", "*.*"}};
         case 2:
             return {{"Bitmap Files (*.bmp)", "*.bmp"}, {"All Files (*.*)", "*.*"}};
+        case 3:
+            return {{"Pictures (*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.webp;*.tif;*.tiff;*.svg)",
+                     "*.png;*.jpg;*.jpeg;*.gif;*.bmp;*.webp;*.tif;*.tiff;*.svg"},
+                    {"Bitmap Files (*.bmp)", "*.bmp"},
+                    {"All Files (*.*)", "*.*"}};
+        case 4:
+            return {{"Bitmap Files (*.bmp)", "*.bmp"}, {"PNG Pictures (*.png)", "*.png"}};
         default:
             return {{"All Files (*.*)", "*.*"}};
     }

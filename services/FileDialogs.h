@@ -9,7 +9,7 @@
 // command-line conversion the dialogs never appear: they answer "" at once.
 
 // The (description, pattern) pairs of a filter set: 0 databases, 1 import
-// files, 2 bitmaps, any other all files.
+// files, 2 bitmaps, 3 pictures to load, 4 pictures to save, any other all files.
 std::vector<std::pair<std::string, std::string>> GetFileFilterPairs(int16_t filterSet);
 
 // The same set in the system's filter format: description, NUL, pattern, NUL for

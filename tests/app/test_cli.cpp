@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -130,6 +131,9 @@ TEST_F(CommandLineTest, HelpAndVersion) {
                                "--help", "--version"}) {
         EXPECT_NE(stdout_.find(option), std::string::npos) << option << "\n" << stdout_;
     }
+    // It fits a terminal of 80 columns.
+    std::istringstream lines(stdout_);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
     EXPECT_EQ(Run("--version"), 0);
     EXPECT_EQ(stdout_.rfind("vellix ", 0), 0u);
     EXPECT_EQ(Run("--dump"), 2);
@@ -197,6 +201,13 @@ TEST_F(CommandLineTest, ScreenshotsReportAndReturn) {
 
     EXPECT_EQ(Run("--screenshot shot.png examples/parts.pdb 6"), 0) << stderr_;
     EXPECT_TRUE(fs::is_regular_file(PathOf("shot.png")));
+    // Any file but a .pdb is a picture, shown in the picture dialog.
+    EXPECT_EQ(Run("--screenshot dialog.png shot.png"), 0) << stderr_;
+    EXPECT_TRUE(fs::is_regular_file(PathOf("dialog.png")));
+    WriteFile("broken.png", "\x89PNG and no more");
+    EXPECT_EQ(Run("--screenshot bad.png broken.png"), 1);
+    EXPECT_NE(stderr_, "");
+    EXPECT_FALSE(fs::exists(PathOf("bad.png")));
 
     WriteFile("damaged.pdb", "too short");
     EXPECT_EQ(Run("--screenshot bad.png damaged.pdb"), 1);

@@ -13,8 +13,12 @@
 #include "../bitmap/BitmapTestSupport.h"
 #include "Bitmap.h"
 #include "BitmapPane.h"
+#include "BitmapPaneHost.h"
+#include "DialogDriving.h"
 #include "MainWindowHarness.h"
+#include "PictureLoader.h"
 #include "TextCodec.h"
+#include "frmPicture.h"
 
 namespace {
 enum : int32_t { kLogo = 1, kTwin = 2, kNote = 3 };
@@ -78,13 +82,9 @@ QByteArray AsBytes(const std::vector<uint8_t>& data) {
 }
 }  // namespace
 
-class BitmapPaneTest : public QObject, MainWindowHarness {
+class BitmapPaneTest : public QObject, MainWindowHarness, BitmapPaneHost {
     Q_OBJECT
 
-    // The panes change items through it; it outlives them.
-    std::unique_ptr<EditSession> session;
-    std::unique_ptr<QWidget> host;
-    BitmapPane* pane = nullptr;
     // A picture with something in every corner, so a cut or a shift shows.
     const Picture logo = NoisePicture(160, 160, 0.3, 7);
 
@@ -115,15 +115,10 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
         AddItem("Note", kKindText);
         InfoItems[kLogo]->SetBitmapData(PalmImageOf(logo));
         InfoItems[kTwin]->SetBitmapData(PalmImageOf(logo));
-        host = std::make_unique<QWidget>();
-        host->resize(640, 450);
-        session = std::make_unique<EditSession>();
-        pane = new BitmapPane(*session, host.get());
-        pane->LayoutPane(PaneLayout{});
-        host->show();
+        OpenPane();
     }
     void cleanup() {
-        host.reset();
+        ClosePane();
         Cleanup();
     }
 
@@ -325,7 +320,7 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
             hooks->openAnswers.push_back(path);
             Click("cmdBrowseBitmap");
             QCOMPARE(hooks->openRequests.size(), size_t(1));
-            QCOMPARE(hooks->openRequests[0].filterSet, int16_t(2));
+            QCOMPARE(hooks->openRequests[0].filterSet, int16_t(3));
         }
         QCOMPARE(changed.count(), 1);
         QVERIFY(hooks->messages.empty());
@@ -340,8 +335,9 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
         QCOMPARE(LabelText("lblBMPHeight"), QString("7 pixels"));
     }
 
-    // A file that is refused, or a prompt that is cancelled, leaves the item, the
-    // picture and the database as they were; a refusal says why.
+    // A file that is refused, or a prompt or picture dialog that is cancelled,
+    // leaves the item, the picture and the database as they were; a refusal
+    // says why.
     void refusedLoadLeavesTheItem_data() {
         QTest::addColumn<QByteArray>("file");  // empty: the prompt is cancelled
         QTest::addColumn<bool>("byDrop");
@@ -357,8 +353,11 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
             << AsBytes({good.begin(), good.begin() + 100}) << false << damaged;
         QTest::newRow("cut short, dropped")
             << AsBytes({good.begin(), good.begin() + 100}) << true << damaged;
-        QTest::newRow("not a bitmap")
-            << QByteArray("plain text, not a picture") << false << damaged;
+        QTest::newRow("not a picture")
+            << QByteArray("plain text, not a picture") << false
+            << QStringList{keeps +
+                           "The file is not a picture that can be read (PNG, JPEG, GIF, BMP, "
+                           "WebP, TIFF or SVG)."};
         QTest::newRow("wider than a side may be")
             << AsBytes(MakeWindowsBitmap(BlankPicture(40000, 1))) << false
             << QStringList{keeps +
@@ -366,11 +365,9 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
                            "height must each be from 1 to 32767."};
         WindowsBitmapOptions colour;
         colour.bitCount = 24;
-        QTest::newRow("24 bits a pixel")
-            << AsBytes(MakeWindowsBitmap(BlankPicture(8, 8), colour)) << false
-            << QStringList{keeps +
-                           "The picture uses 24 bits a pixel; only one-bit (black and "
-                           "white) bitmaps can be loaded."};
+        // Any other picture goes to the picture dialog, here cancelled.
+        QTest::newRow("24 bits a pixel, dialog cancelled")
+            << AsBytes(MakeWindowsBitmap(BlankPicture(8, 8), colour)) << false << QStringList{};
         QTest::newRow("cancelled") << QByteArray() << false << QStringList{};
     }
     void refusedLoadLeavesTheItem() {
@@ -383,12 +380,16 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
         const std::string before = ItemBytes(kLogo);
         const qint64 picture = Image()->pixmap().cacheKey();
         StepSpy changed(*session);
+        const bool dialog = !file.isEmpty() && !IsOneBitWindowsBitmap(file) && messages.isEmpty();
+        std::optional<WhenOpen<frmPicture>> cancel;
+        if (dialog) cancel.emplace([](frmPicture* open) { open->reject(); });
         if (byDrop) {
             Drop(FromPath(path));
         } else {
             hooks->openAnswers.push_back(file.isEmpty() ? "" : path);
             Click("cmdBrowseBitmap");
         }
+        cancel.reset();
         std::vector<std::string> expected;
         for (QString message : messages) {
             if (message.contains("%1")) message = message.arg(FromPath(path));
@@ -428,7 +429,7 @@ class BitmapPaneTest : public QObject, MainWindowHarness {
         Click("cmdSaveBitmap");
         QCOMPARE(hooks->saveRequests.size(), size_t(1));
         QCOMPARE(hooks->saveRequests[0].initialFile, std::string("Logo.bmp"));
-        QCOMPARE(hooks->saveRequests[0].filterSet, int16_t(2));
+        QCOMPARE(hooks->saveRequests[0].filterSet, int16_t(4));
         QVERIFY(hooks->messages.empty());
 
         QImage saved(FromPath(path), "BMP");

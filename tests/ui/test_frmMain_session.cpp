@@ -360,8 +360,8 @@ class FrmMainSessionTest : public QObject, MainWindowHarness {
         QVERIFY(Control<QLabel>("statusPanel2")->text() != size);
     }
 
-    // A file that is not a one-bit bitmap: one message, which says the item keeps
-    // its bitmap and why; nothing is recorded.
+    // A bitmap that cannot be read (its colour table is missing): one message,
+    // which says the item keeps its bitmap and why; nothing is recorded.
     void aRefusedBitmapLoadSaysOnceWhy() {
         OpenFixture();
         Visit(kLogo);
@@ -373,7 +373,7 @@ class FrmMainSessionTest : public QObject, MainWindowHarness {
         QCOMPARE(hooks->messages.size(), size_t{1});
         const std::string& text = hooks->messages[0].text;
         QVERIFY2(text.find("keeps its bitmap") != std::string::npos, text.c_str());
-        QVERIFY2(text.find("one-bit") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("cut short") != std::string::npos, text.c_str());
         QVERIFY(text.find("Default") == std::string::npos);
         QCOMPARE(Image(), original);
         QVERIFY(!window->isWindowModified());

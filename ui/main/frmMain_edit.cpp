@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QToolBar>
 
+#include "BitmapPane.h"
 #include "CommandGuard.h"
 #include "SpreadGrid.h"
 #include "TextBoxes.h"
@@ -23,6 +24,14 @@ enum class ClipboardCommand { Cut, Copy, Paste, Delete, SelectAll };
 void RunClipboardCommand(ClipboardCommand command) {
     QWidget* focused = QApplication::focusWidget();
     if (!focused) return;
+    // On the bitmap pane, Copy and Paste take whole pictures.
+    for (QWidget* widget = focused; widget; widget = widget->parentWidget()) {
+        if (auto* pane = qobject_cast<BitmapPane*>(widget)) {
+            if (command == ClipboardCommand::Copy) pane->CopyPicture();
+            if (command == ClipboardCommand::Paste) pane->PastePicture();
+            return;
+        }
+    }
     if (auto* grid = qobject_cast<SpreadGrid*>(focused)) {
         if (command == ClipboardCommand::SelectAll) {
             grid->selectAll();

@@ -1,25 +1,32 @@
 #include "BitmapPane.h"
 
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 
 #include "Bitmap.h"
 #include "CommandGuard.h"
 #include "FileDialogs.h"
 #include "Messages.h"
+#include "PictureLoader.h"
 #include "StringRoutines.h"
 #include "TextCodec.h"
 #include "Twips.h"
 #include "VellixError.h"
 #include "clsVellixItem.h"
+#include "frmPicture.h"
 
 namespace {
 // Places in pixels inside the pane.
@@ -64,11 +71,15 @@ QString PixelsText(int32_t count) {
     return QString::number(count) + " pixels";
 }
 
-// The one local .bmp file that a drag carries, or "".
+// The one local picture file that a drag carries, or "".
 QString DroppedBitmap(const QMimeData* data) {
     if (!data->hasUrls() || data->urls().size() != 1) return {};
     QString path = data->urls().first().toLocalFile();
-    return path.endsWith(".bmp", Qt::CaseInsensitive) ? path : QString();
+    for (const char* extension :
+         {".bmp", ".png", ".jpg", ".jpeg", ".gif", ".webp", ".tif", ".tiff", ".svg"}) {
+        if (path.endsWith(extension, Qt::CaseInsensitive)) return path;
+    }
+    return {};
 }
 
 // The item's name as a file name to offer: characters that no file name may
@@ -86,6 +97,9 @@ std::string SuggestedFileName(const std::string& itemName) {
 BitmapPane::BitmapPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, parent) {
     setObjectName("picImageViewer");
     setAcceptDrops(true);
+    // A click on the picture gives the pane the focus, so that Copy and Paste act on it.
+    setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName("Bitmap item");
 
     auto label = [this](const char* name, const QString& text, int left, int top) {
         auto* widget = new QLabel(text, this);
@@ -107,11 +121,13 @@ BitmapPane::BitmapPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, p
         return widget;
     };
     cmdBrowseBitmap = button("cmdBrowseBitmap", "Load...");
+    cmdBrowseBitmap->setAccessibleName("Load Picture...");
     cmdBrowseBitmap->setGeometry(kLoadLeft, kButtonTop, kLoadWidth, kButtonHeight);
     // "Save Picture..." would not fit beside "Load..." at the window's opening
     // size; the short caption does, and the tip names the command in full.
     cmdSaveBitmap = button("cmdSaveBitmap", "Save...");
-    cmdSaveBitmap->setToolTip("Save Picture: write the bitmap as a Windows bitmap file");
+    cmdSaveBitmap->setToolTip("Save Picture: write the bitmap as a Windows bitmap or PNG file");
+    cmdSaveBitmap->setAccessibleName("Save Picture...");
     cmdSaveBitmap->setGeometry(kLoadLeft + kLoadWidth + kButtonGap, kButtonTop, kLoadWidth,
                                kButtonHeight);
 
@@ -120,11 +136,14 @@ BitmapPane::BitmapPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, p
     imgBitmapItem = new QLabel(picImageClipper);
     imgBitmapItem->setObjectName("imgBitmapItem");
     imgBitmapItem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgBitmapItem->setAccessibleName("Picture of the item");
 
     sclBitmapItem = new QScrollBar(Qt::Vertical, this);
     sclBitmapItem->setObjectName("sclBitmapItem");
+    sclBitmapItem->setAccessibleName("Scroll the picture up and down");
     hsclBitmapItem = new QScrollBar(Qt::Horizontal, this);
     hsclBitmapItem->setObjectName("hsclBitmapItem");
+    hsclBitmapItem->setAccessibleName("Scroll the picture left and right");
     for (QScrollBar* bar : {sclBitmapItem, hsclBitmapItem}) {
         bar->setSingleStep(kScrollStep);
         bar->setTracking(true);
@@ -193,6 +212,11 @@ void BitmapPane::LayoutBitmapPane(const std::vector<uint8_t>& bitmapData) {
     GetPalmBitmapSize(bitmapData, bitmapWidth, bitmapHeight);
     lblBMPHeight->setText(PixelsText(bitmapHeight));
     lblBMPWidth->setText(PixelsText(bitmapWidth));
+    imgBitmapItem->setAccessibleDescription(
+        imgBitmapItem->pixmap().isNull() ? QString("No picture")
+                                         : QString("A black and white picture, %1 by %2 pixels")
+                                               .arg(bitmapWidth)
+                                               .arg(bitmapHeight));
     PlacePicture();
 }
 
@@ -256,6 +280,16 @@ void BitmapPane::hsclBitmapItem_Change(int value) {
 void BitmapPane::LoadBitmapFile(const std::string& filePath) {
     const int32_t index = ShownItem();
     std::string path = filePath;
+    if (path.empty()) path = OpenFileDialog("Select a picture:", "", "", 3, 1);
+    if (path.empty()) return;
+    // A one-bit Windows bitmap is stored as it is; any other picture is made
+    // one-bit in the picture dialog first.
+    QFile file(FromPath(path));
+    if (file.open(QIODevice::ReadOnly) && !IsOneBitWindowsBitmap(file.read(64))) {
+        file.close();
+        LoadPicture(LoadPictureFile(FromPath(path)), EscapeControlCharacters(path));
+        return;
+    }
     // The file is converted into a copy of the item, which takes the item's place
     // only once the whole file has been taken.
     std::string refusal;
@@ -271,6 +305,80 @@ void BitmapPane::LoadBitmapFile(const std::string& filePath) {
     if (!path.empty()) ShowBitmapItem(index);
 }
 
+void BitmapPane::LoadPicture(const LoadedPicture& loaded, const std::string& origin) {
+    const int32_t index = ShownItem();
+    if (loaded.image.isNull()) {
+        ReportMessage(origin + " was not loaded: " + DescribeItem(index) + " keeps its bitmap. " +
+                      ToAnsi(loaded.refusal));
+        return;
+    }
+    std::optional<OneBitPicture> picture = frmPicture::Ask(this, loaded.image, loaded.note);
+    if (!picture) return;
+    // Through the bitmap import, as a loaded one-bit file goes: the same
+    // compression and the same limits.
+    std::vector<uint8_t> image;
+    const std::string refusal =
+        ConvertWindowsBitmapData(EncodeOneBitWindowsBitmap(*picture), image);
+    if (!refusal.empty()) {
+        ReportMessage(origin + " was not loaded: " + DescribeItem(index) + " keeps its bitmap. " +
+                      refusal);
+        return;
+    }
+    Editor().ChangeItem(index, [&](clsVellixItem& item) {
+        item.SetType(kKindBitmap);
+        item.SetBitmapData(image);
+        return true;
+    });
+    ShowBitmapItem(index);
+}
+
+void BitmapPane::PastePicture() {
+    ShownItem();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return;
+    const QString path = DroppedBitmap(data);
+    if (!path.isEmpty()) {
+        LoadBitmapFile(ToPath(path));
+        return;
+    }
+    if (!data->hasImage()) return;
+    const QImage image = qvariant_cast<QImage>(data->imageData());
+    LoadedPicture loaded;
+    if (image.isNull()) {
+        loaded.refusal = "The clipboard's picture cannot be read.";
+    } else if (qint64(image.width()) * image.height() > kMaxPicturePixels) {
+        loaded.refusal = QString(
+                             "The picture is larger than the %1 million pixels a picture may "
+                             "have.")
+                             .arg(kMaxPicturePixels / 1'000'000);
+    } else {
+        loaded.image = image;
+    }
+    LoadPicture(loaded, "The picture on the clipboard");
+}
+
+QImage BitmapPane::ItemPicture(int32_t index) const {
+    std::vector<uint8_t> data;
+    Editor().Item(index).GetBitmapData(data);
+    std::vector<uint8_t> fileBytes;
+    QImage image;
+    if (ExportPalmBitmapData(data, fileBytes) ||
+        !image.loadFromData(fileBytes.data(), static_cast<int>(fileBytes.size()), "BMP")) {
+        return {};
+    }
+    return image.convertToFormat(QImage::Format_Mono);
+}
+
+void BitmapPane::CopyPicture() {
+    const int32_t index = ShownItem();
+    const QImage picture = ItemPicture(index);
+    if (picture.isNull()) {
+        ReportMessage("The bitmap of " + DescribeItem(index) + " holds no picture to copy.");
+        return;
+    }
+    QGuiApplication::clipboard()->setImage(picture);
+}
+
 void BitmapPane::cmdBrowseBitmap_Click() {
     LoadBitmapFile("");
 }
@@ -284,8 +392,19 @@ void BitmapPane::cmdSaveBitmap_Click() {
         return;
     }
     std::string path =
-        SaveFileDialog("Save Picture As:", SuggestedFileName(Editor().Item(index).Name), "", 2);
+        SaveFileDialog("Save Picture As:", SuggestedFileName(Editor().Item(index).Name), "", 4);
     if (path.empty()) return;
+    if (FromPath(path).endsWith(".png", Qt::CaseInsensitive)) {
+        // Written whole beside the old file, which it then replaces.
+        QSaveFile file(FromPath(path));
+        const QImage picture = ItemPicture(index);
+        if (picture.isNull() || !file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") ||
+            !file.commit()) {
+            ReportMessage("The picture was not saved as " + EscapeControlCharacters(path) + ": " +
+                          ToAnsi(file.errorString()));
+        }
+        return;
+    }
     // The export reports its own failure; the old file is kept when it fails.
     ExportPalmBitmap(path, data);
 }

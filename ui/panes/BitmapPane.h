@@ -6,15 +6,19 @@
 
 #include "ItemPane.h"
 
+class QImage;
 class QLabel;
 class QPushButton;
 class QScrollBar;
+struct LoadedPicture;
 
 // The pane of a Bitmap item (picImageViewer): the picture at one pixel per
 // bitmap pixel in a clipping area with scroll bars, its size in pixels, "Load..."
-// to replace the bitmap with a Windows bitmap file (also by dropping a .bmp file
-// on the pane) and "Save Picture..." to write it out as one. The picture cannot
-// be edited in place: a load writes into the item at once, as one step.
+// to replace the bitmap with a picture file (also by dropping one on the pane, or
+// pasting a picture) and "Save Picture..." to write it out as a Windows bitmap
+// or a PNG file. A one-bit Windows bitmap is taken as it is; any other picture
+// is made one-bit in the picture dialog. The picture cannot be edited in place:
+// a load writes into the item at once, as one step.
 class BitmapPane : public ItemPane {
     Q_OBJECT
   public:
@@ -31,10 +35,14 @@ class BitmapPane : public ItemPane {
     // size labels.
     void LayoutBitmapPane(const std::vector<uint8_t>& bitmapData);
 
-    // Replaces the shown item's bitmap with a Windows bitmap file; an empty path
-    // asks for the file. A refused file leaves the item as it was, and one
-    // message says so and why.
+    // Replaces the shown item's bitmap with a picture file; an empty path asks
+    // for the file. A refused file, or the picture dialog cancelled, leaves the
+    // item as it was; a refusal is said in one message, with why.
     void LoadBitmapFile(const std::string& filePath);
+    // The same with the picture (or picture file) on the clipboard.
+    void PastePicture();
+    // Puts the shown item's picture on the clipboard.
+    void CopyPicture();
 
     // The data whose picture the pane shows.
     const std::vector<uint8_t>& LastShownBitmap() const { return lastShownBitmap; }
@@ -52,6 +60,11 @@ class BitmapPane : public ItemPane {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    // Opens the picture dialog on a loaded picture and stores what it gives;
+    // origin names the picture in messages.
+    void LoadPicture(const LoadedPicture& loaded, const std::string& origin);
+    // The item's picture, black and white; null when it holds none.
+    QImage ItemPicture(int32_t index) const;
     void ShowPicture(const std::vector<uint8_t>& bitmapData);
     void PlacePicture();
     // The item the pane shows; throws VellixError when none is.
