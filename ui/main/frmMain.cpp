@@ -21,7 +21,6 @@
 #include "CommandGuard.h"
 #include "FileDialogs.h"
 #include "Globals.h"
-#include "IniFile.h"
 #include "ItemStore.h"
 #include "Messages.h"
 #include "PlatformHooks.h"
@@ -65,105 +64,6 @@ frmMain::~frmMain() {
     SetTypingCommitter(nullptr);
     if (gRecentFiles.exists()) gRecentFiles->AttachMenu(nullptr);
     if (gDatabase.exists()) gDatabase->SetDirtyObserver(nullptr);
-}
-
-void frmMain::CreateMenus() {
-    auto action = [](QMenu* menu, const char* name, const QString& caption,
-                     const QKeySequence& shortcut = {}) {
-        QAction* entry = menu->addAction(caption);
-        entry->setObjectName(name);
-        if (!shortcut.isEmpty()) entry->setShortcut(shortcut);
-        return entry;
-    };
-    mnuFile = menuBar()->addMenu("&File");
-    mnuFile->setObjectName("mnuFile");
-    mnuNew = action(mnuFile, "mnuNew", "&New", QKeySequence("Ctrl+N"));
-    mnuOpen = action(mnuFile, "mnuOpen", "&Open", QKeySequence("Ctrl+O"));
-    mnuSave = action(mnuFile, "mnuSave", "&Save", QKeySequence("Ctrl+S"));
-    mnuSaveAs = action(mnuFile, "mnuSaveAs", "Save &As...");
-    mnuExport = action(mnuFile, "mnuExport", "&Export as .vlx...");
-    // The same for editors on Linux: UTF-8 with LF line ends.
-    mnuExportUtf8 = action(mnuFile, "mnuExportUtf8", "Export as .vlx in &UTF-8...");
-    mnuImport = action(mnuFile, "mnuImport", "&Import Options...", QKeySequence("Ctrl+I"));
-    mnuLine2 = mnuFile->addSeparator();
-    mnuLine2->setObjectName("mnuLine2");
-    for (int i = 0; i < clsRecentFile::kCount; ++i) {
-        mnuRecentFile[i] = action(mnuFile, ("mnuRecentFile" + std::to_string(i)).c_str(), "");
-        mnuRecentFile[i]->setVisible(false);
-        connect(mnuRecentFile[i], &QAction::triggered, this,
-                [this, i] { RunCommand([this, i] { mnuRecentFile_Click(i); }); });
-    }
-    mnuLine = mnuFile->addSeparator();
-    mnuLine->setObjectName("mnuLine");
-    mnuLine->setVisible(false);
-    mnuExit = action(mnuFile, "mnuExit", "E&xit", QKeySequence("Ctrl+Q"));
-
-    mnuEdit = menuBar()->addMenu("&Edit");
-    mnuEdit->setObjectName("mnuEdit");
-    mnuUndo = action(mnuEdit, "mnuUndo", "&Undo", QKeySequence::Undo);
-    mnuRedo = action(mnuEdit, "mnuRedo", "&Redo");
-    mnuRedo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
-    mnuEdit->addSeparator();
-    mnuCut = action(mnuEdit, "mnuCut", "C&ut", QKeySequence::Cut);
-    mnuCopy = action(mnuEdit, "mnuCopy", "&Copy", QKeySequence::Copy);
-    mnuPaste = action(mnuEdit, "mnuPaste", "&Paste", QKeySequence::Paste);
-    // Only the toolbar runs Delete: the Del key deletes text the ordinary way.
-    mnuDelete = action(mnuEdit, "mnuDelete", "&Delete");
-    mnuDelete->setVisible(false);
-    mnuSelectAll = action(mnuEdit, "mnuSelectAll", "Select &All", QKeySequence::SelectAll);
-    mnuEdit->addSeparator();
-    mnuFind = action(mnuEdit, "mnuFind", "F&ind Item...", QKeySequence::Find);
-    mnuEdit->addSeparator();
-    mnuFindParents = action(mnuEdit, "mnuFindParents", "&Find Parents");
-    mnuOrphans = action(mnuEdit, "mnuOrphans", "&Search for Orphans");
-
-    mnuOptions = menuBar()->addMenu("&Options");
-    mnuOptions->setObjectName("mnuOptions");
-    mnuSettings = action(mnuOptions, "mnuSettings", "Settings...");
-    mnuAbout = action(mnuOptions, "mnuAbout", "About...");
-
-    GuardedConnect(mnuNew, &QAction::triggered, this, &frmMain::mnuNew_Click);
-    GuardedConnect(mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
-    GuardedConnect(mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
-    GuardedConnect(mnuSaveAs, &QAction::triggered, this, &frmMain::mnuSaveAs_Click);
-    GuardedConnect(mnuExport, &QAction::triggered, this, &frmMain::mnuExport_Click);
-    GuardedConnect(mnuExportUtf8, &QAction::triggered, this, &frmMain::mnuExportUtf8_Click);
-    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
-    GuardedConnect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
-    // The clipboard commands act on what is being typed: it stays open for them.
-    GuardedInputConnect(mnuCut, &QAction::triggered, this, &frmMain::mnuCut_Click);
-    GuardedInputConnect(mnuCopy, &QAction::triggered, this, &frmMain::mnuCopy_Click);
-    GuardedInputConnect(mnuPaste, &QAction::triggered, this, &frmMain::mnuPaste_Click);
-    GuardedInputConnect(mnuDelete, &QAction::triggered, this, &frmMain::mnuDelete_Click);
-    GuardedInputConnect(mnuSelectAll, &QAction::triggered, this, &frmMain::mnuSelectAll_Click);
-    GuardedConnect(mnuSettings, &QAction::triggered, this, &frmMain::mnuSettings_Click);
-    GuardedConnect(mnuImport, &QAction::triggered, this, &frmMain::mnuImport_Click);
-    GuardedConnect(mnuUndo, &QAction::triggered, this, &frmMain::mnuUndo_Click);
-    GuardedConnect(mnuRedo, &QAction::triggered, this, &frmMain::mnuRedo_Click);
-    GuardedConnect(mnuFind, &QAction::triggered, this, &frmMain::mnuFind_Click);
-    GuardedConnect(mnuFindParents, &QAction::triggered, this, &frmMain::mnuFindParents_Click);
-    GuardedConnect(mnuOrphans, &QAction::triggered, this, &frmMain::mnuOrphans_Click);
-
-    for (int i = 0; i < 4; ++i) {
-        statusPanel[i] = new QLabel(this);
-        statusPanel[i]->setObjectName("statusPanel" + QString::number(i + 1));
-        statusBar()->addWidget(statusPanel[i], i == 0 ? 2 : 1);
-    }
-    statusBar()->setObjectName("statusBar");
-    prgOne = new QProgressBar(this);
-    prgOne->setObjectName("prgOne");
-    prgOne->setRange(0, 1000);
-    prgOne->setTextVisible(false);
-    prgOne->hide();
-}
-
-void frmMain::SetRecentFileEntry(int index, const std::string& caption, bool visible) {
-    mnuRecentFile[index]->setText(FromPath(caption));
-    mnuRecentFile[index]->setVisible(visible);
-}
-
-void frmMain::SetRecentFileSeparatorVisible(bool visible) {
-    mnuLine->setVisible(visible);
 }
 
 void frmMain::Form_Load() {
@@ -267,7 +167,7 @@ void frmMain::RefreshDisplayFromDatabaseObject() {
     session.Clear(!gDatabase->IsDirty());
     diskWatch.Note(gDatabase->GetFileName());
     RefreshHeaderBoxes();
-    backList[0] = -1;
+    navigator->ClearBackList();
     FillItemGrid();
     gDatabase->nCurrentItem = -1;
     int32_t first = 1;
@@ -408,29 +308,16 @@ void frmMain::mnuSettings_Click() {
     ResizeMe();
 }
 
-namespace {
-// The window's size and place live beside the settings, in a section of their own.
-constexpr const char* kWindowSection = "Vellix Editor Window";
-constexpr const char* kGeometryKey = "Geometry";
-}  // namespace
-
 void frmMain::RestoreWindowGeometry() {
-    IniFile file;
-    if (!file.Load(gSettings->GetFilePath())) return;
-    std::optional<std::string> saved = file.Get(kWindowSection, kGeometryKey);
-    if (!saved || saved->empty()) return;
+    const std::string saved = gSettings->GetWindowGeometry();
+    if (saved.empty()) return;
     // Qt puts a window that would lie off every screen back on one.
-    restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*saved)));
+    restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
 }
 
 void frmMain::SaveWindowGeometry() {
-    IniFile file;
-    const std::string path = gSettings->GetFilePath();
-    // A settings file that cannot be read is not replaced by one holding only
-    // the window's place.
-    if (!file.Load(path)) return;
-    file.Set(kWindowSection, kGeometryKey, saveGeometry().toBase64().toStdString());
-    file.Save(path);
+    // Written with the settings, by the one object that writes their file.
+    gSettings->SetWindowGeometry(saveGeometry().toBase64().toStdString());
 }
 
 void frmMain::mnuAbout_Click() {

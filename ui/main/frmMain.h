@@ -10,6 +10,7 @@
 
 #include "DiskWatch.h"
 #include "EditSession.h"
+#include "ItemNavigator.h"
 #include "ItemPane.h"
 #include "VlxExport.h"
 #include "clsRecentFile.h"
@@ -33,12 +34,11 @@ class SpreadGrid;
 // The main window: the open database's header boxes, the item grid on the left,
 // the current item's pane on the right, the font samples, menus and status bar.
 // Controls carry their names as objectName, so tests find them by name.
-// Split by concern: document commands (frmMain.cpp), item grid and navigation
-// (frmMain_items.cpp), the current item pane (frmMain_pane.cpp), layout and
-// fonts (frmMain_layout.cpp), adding, deleting, moving and importing items and
-// the link searches (frmMain_structure.cpp), undo, redo and finding an item
-// (frmMain_history.cpp), the file on disk: recovery copies and changes made by
-// others (frmMain_disk.cpp).
+// Split by concern: document commands (frmMain.cpp), the item navigator
+// (ItemNavigator: the grid, Back, Contents and the find box), the current item pane
+// (frmMain_pane.cpp), layout and fonts (frmMain_layout.cpp), adding, deleting, moving and importing
+// items and the link searches (frmMain_structure.cpp), undo and redo (frmMain_history.cpp), the
+// file on disk: recovery copies and changes made by others (frmMain_disk.cpp).
 class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObserver {
     Q_OBJECT
   public:
@@ -62,18 +62,19 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     void OfferRecovery(const std::string& sourcePath);
     RecoveryKeeper& Recovery() const { return *recovery; }
 
-    // ---- Item grid and navigation
-    // ----------------------------------------------
-    void AddItemRow(const QString& name, int16_t kind, int32_t position);
-    void SetItemRow(int32_t index, const QString& name, int16_t kind);
-    // One row per item, anew.
-    void FillItemGrid();
-    // What the grid shows for an item: its trimmed name, "Contents" for item 0.
-    static QString ItemRowCaption(int32_t index);
-    void RemoveItemRow(int32_t row);
-    void GoToItemRow(int32_t& row);
-    void AddCurrentItemToBackList(int16_t n);
-    int16_t PopBackList();
+    // ---- Item grid and navigation: the item navigator's
+    void AddItemRow(const QString& name, int16_t kind, int32_t position) {
+        navigator->AddItemRow(name, kind, position);
+    }
+    void SetItemRow(int32_t index, const QString& name, int16_t kind) {
+        navigator->SetItemRow(index, name, kind);
+    }
+    void FillItemGrid() { navigator->FillItemGrid(); }
+    static QString ItemRowCaption(int32_t index) { return ItemNavigator::ItemRowCaption(index); }
+    void RemoveItemRow(int32_t row) { navigator->RemoveItemRow(row); }
+    void GoToItemRow(int32_t& row) { navigator->GoToItemRow(row); }
+    void AddCurrentItemToBackList(int16_t n) { navigator->AddCurrentItemToBackList(n); }
+    int16_t PopBackList() { return navigator->PopBackList(); }
 
     // ---- Current item pane
     // -------------------------------------------------------
@@ -123,8 +124,6 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     void SetRecentFileEntry(int index, const std::string& caption, bool visible) override;
     void SetRecentFileSeparatorVisible(bool visible) override;
 
-    static constexpr int kBackListSize = 100;
-    std::array<int16_t, kBackListSize> backList{};
     bool itemLoadingFlag = false;
     int32_t lTextLength = 0;
     int64_t lItemSize = 0;
@@ -151,6 +150,8 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     void cmdContents_Click();
     void grdVellixItems_LeaveRow(int row, int newRow);
     void cmdEditHelpList_Click();
+    // The list maker over the stock pane's links, for "List Editor...".
+    void EditStockLinks();
     void txtItemName_Change();
     // The live size figures while the text pane is typed in; length as in the item.
     void txtTextItem_Change(int32_t length);
@@ -245,11 +246,10 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     // step's item becomes current.
     void ShowAfterHistoryMove(int32_t current);
     void RefreshHeaderBoxes();
-    void GoToItem(int32_t index);
+    void GoToItem(int32_t index) { navigator->GoToItem(index); }
     // The import dialog, and what the window does with its answer.
     void ShowImportDialog();
     void ImportOneItem(int16_t kind, const QString& name);
-    void FindNextItem(int32_t from);
 
     // Menus
     QMenu* mnuFile = nullptr;
@@ -297,6 +297,8 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     QPushButton* cmdBack = nullptr;
     QPushButton* cmdContents = nullptr;
     QLineEdit* txtFind = nullptr;
+    // The grid, the back list, Back, Contents and the find box.
+    ItemNavigator* navigator = nullptr;
     QPushButton* cmdAddList = nullptr;
     QPushButton* cmdDeleteInfoItem = nullptr;
     QPushButton* cmdUp = nullptr;

@@ -1,8 +1,7 @@
 // Undo and redo of every change the window makes to the database, the
-// "changed" state that follows them, and finding an item by a part of its name.
+// "changed" state that follows them, and the find box's commands.
 
 #include <QAction>
-#include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
 
@@ -103,32 +102,32 @@ void frmMain::HeaderChanged() {
     // The boxes are shown again once the whole step is undone or redone.
 }
 
-// ---- Finding an item ---------------------------------------------------------------
+// ---- Finding an item: the navigator's find box ------------------------------------
 
 void frmMain::mnuFind_Click() {
-    txtFind->setFocus(Qt::ShortcutFocusReason);
-    txtFind->selectAll();
+    navigator->FocusFind();
 }
 
 void frmMain::txtFind_Change() {
-    FindNextItem(std::max(gDatabase->nCurrentItem, 0));
+    navigator->FindNextItem(std::max(gDatabase->nCurrentItem, 0), gDatabase->nCurrentItem);
 }
 
 void frmMain::txtFind_Enter() {
-    FindNextItem(gDatabase->nCurrentItem + 1);
+    navigator->FindNextItem(gDatabase->nCurrentItem + 1, gDatabase->nCurrentItem);
 }
 
-void frmMain::FindNextItem(int32_t from) {
-    const QString typed = txtFind->text();
-    int32_t found = typed.isEmpty() ? -1 : FindItemByName(ToAnsi(typed), from);
-    // A box that finds nothing says so by its colour, and the status bar in words.
-    QPalette palette = txtFind->palette();
-    palette.setColor(QPalette::Base,
-                     found < 0 && !typed.isEmpty() ? QColor(255, 210, 210) : QColor(255, 255, 255));
-    txtFind->setPalette(palette);
-    if (found < 0) {
-        if (!typed.isEmpty()) UpdateStatusBar("No item name holds \"" + typed + "\"", 0, 0, 0);
-        return;
-    }
-    if (found != gDatabase->nCurrentItem) GoToItem(found);
+// ---- Back and Contents: the navigator's ------------------------------------------
+
+void frmMain::grdVellixItems_LeaveRow(int, int newRow) {
+    ChangeCurrentItem(newRow);
+}
+
+void frmMain::cmdBack_Click() {
+    SaveChanges();
+    gDatabase->nCurrentItem = -1;
+    navigator->GoBack();
+}
+
+void frmMain::cmdContents_Click() {
+    navigator->GoToContents();
 }

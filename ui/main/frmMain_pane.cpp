@@ -12,6 +12,7 @@
 #include "ListPane.h"
 #include "Messages.h"
 #include "SpreadGrid.h"
+#include "StockPane.h"
 #include "StringRoutines.h"
 #include "TextCodec.h"
 #include "TextPane.h"
@@ -50,11 +51,7 @@ void frmMain::ChangeCurrentItem(int32_t row) {
     if (row < 1 || row > GetItemCount()) return;
     SaveChanges();
     gDatabase->nCurrentItem = row - 1;
-    AddCurrentItemToBackList(static_cast<int16_t>(gDatabase->nCurrentItem));
-    // Back shows when there is an entry below the current one. Deciding after the
-    // push keeps the button hidden when the same item is only shown again (after
-    // a resize or a font change) with nothing further back.
-    cmdBack->setVisible(backList[1] != -1);
+    navigator->NoteVisited(static_cast<int16_t>(gDatabase->nCurrentItem));
     int16_t kind = GetItemKind(gDatabase->nCurrentItem);
     if (!gDatabase->screenDisplayFlag) return;
     // Filling the boxes is not an edit: their change handlers stay quiet until the
@@ -278,6 +275,14 @@ void frmMain::cmdEditHelpList_Click() {
         });
     }
     ChangeCurrentItem(current + 1);
+}
+
+void frmMain::EditStockLinks() {
+    const std::string links = stockPane->ShownLinks();
+    if (std::optional<std::string> chosen =
+            frmListMaker::EditList(this, links, "Stock Item Links")) {
+        stockPane->ChangeLinks(*chosen);
+    }
 }
 
 void frmMain::txtTextItem_Change(int32_t n) {

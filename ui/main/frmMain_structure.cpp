@@ -232,11 +232,6 @@ void frmMain::AppendRawText(std::string& filePath) {
 
 // ---- Parents and orphans --------------------------------------------------------
 
-void frmMain::GoToItem(int32_t index) {
-    int32_t row = index + 1;
-    GoToItemRow(row);
-}
-
 void frmMain::mnuFindParents_Click() {
     const int32_t current = gDatabase->nCurrentItem;
     if (current < 0) return;
