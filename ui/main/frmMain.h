@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "DiskWatch.h"
+#include "DocumentCommands.h"
 #include "EditSession.h"
 #include "ItemNavigator.h"
 #include "ItemPane.h"
@@ -28,18 +28,19 @@ class TablePane;
 class TextPane;
 class QPushButton;
 class QWidget;
-class RecoveryKeeper;
 class SpreadGrid;
 
 // The main window: the open database's header boxes, the item grid on the left,
 // the current item's pane on the right, the font samples, menus and status bar.
 // Controls carry their names as objectName, so tests find them by name.
-// Split by concern: document commands (frmMain.cpp), the item navigator
+// Split by concern: the document commands (DocumentCommands), the item navigator
 // (ItemNavigator: the grid, Back, Contents and the find box), the current item pane
 // (frmMain_pane.cpp), layout and fonts (frmMain_layout.cpp), adding, deleting, moving and importing
-// items and the link searches (frmMain_structure.cpp), undo and redo (frmMain_history.cpp), the
-// file on disk: recovery copies and changes made by others (frmMain_disk.cpp).
-class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObserver {
+// items and the link searches (frmMain_structure.cpp), undo and redo (frmMain_history.cpp).
+class frmMain : public QMainWindow,
+                public RecentFileMenu,
+                private ItemArrayObserver,
+                private DocumentView {
     Q_OBJECT
   public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -60,7 +61,7 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     // Offers a recovery copy of sourcePath that a crashed program left, and
     // shows it as the changed database when the user restores it.
     void OfferRecovery(const std::string& sourcePath);
-    RecoveryKeeper& Recovery() const { return *recovery; }
+    RecoveryKeeper& Recovery() const { return documents->Recovery(); }
 
     // ---- Item grid and navigation: the item navigator's
     void AddItemRow(const QString& name, int16_t kind, int32_t position) {
@@ -100,7 +101,7 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     // Replaces the open database by one built from a .vlx file ("" asks).
     void ImportVellixFormat(std::string& filePath, bool NewDB);
     // The orphan warning before a save: true when the save may go on.
-    bool OrphanCheckAllowsSave();
+    bool OrphanCheckAllowsSave() override;
 
     // ---- Undo, redo and finding an item
     // ----------------------------------------
@@ -196,9 +197,6 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Runs a file read or write: the progress bar takes the status bar's place,
-    // and commands that arrive while the window repaints wait for the end.
-    bool RunFileOperation(const std::function<bool()>& operation);
     void CreateMenus();
     void CreateToolbar();
     // The window's size and place as the user left them, kept beside the settings.
@@ -208,9 +206,11 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     int ToolbarHeight() const;
     void SaveWindowGeometry();
     void CreateControls();
-    void ExportVellix(ExportTextForm form);
-    void SetCaptionFromFileName(const std::string& fileName);
-    void ShowProgressInPlaceOfStatus(bool show);
+    // DocumentView
+    void StoreTyping() override { SaveChanges(); }
+    void ShowDatabase() override;
+    std::string TitleBoxText() const override;
+    void ShowFileProgress(bool show) override;
 
     void SaveItemChanges();
     // True when a box holds an edit that storing would write into the database.
@@ -319,21 +319,11 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     std::array<QLabel*, 4> statusPanel{};
     QProgressBar* prgOne = nullptr;
 
-    // A file is being read or written; a close asked for meanwhile waits for it.
-    bool fileOperationBusy = false;
-    bool closeRequested = false;
-
     // Every change the window and its panes make to the database passes through
     // the session, which records it for undo and redo as it happens.
     EditSession session;
-    // The copy of unsaved changes that survives a crash.
-    RecoveryKeeper* recovery = nullptr;
-    // The file as this window last read or wrote it.
-    DiskWatch diskWatch;
-    void OfferReloadIfChanged();
-    // Before a save over the file another program changed: nullopt goes on
-    // with the save, a value is the save's result (cancelled, or saved elsewhere).
-    std::optional<bool> SaveOverChangedFile();
+    // New, Open, Save, Export, the recent files, the file on disk and closing.
+    std::unique_ptr<DocumentCommands> documents;
 
     // ItemArrayObserver: the item grid follows what undo and redo do to the
     // items, row by row.

@@ -33,7 +33,7 @@ void frmMain::CommitTyping() {
 
 void frmMain::SessionChanged() {
     UpdateChangedState();
-    recovery->DatabaseChanged(gDatabase->IsDirty());
+    documents->Recovery().DatabaseChanged(gDatabase->IsDirty());
     if (InfoItems.empty()) return;
     lDatabaseSize = gDatabase->CalcDBSize();
     const int32_t current = gDatabase->nCurrentItem;

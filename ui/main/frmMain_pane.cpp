@@ -47,7 +47,7 @@ int16_t frmMain::GetItemKind(int32_t index) {
 void frmMain::ChangeCurrentItem(int32_t row) {
     // While a file is read or written the window only repaints; the item shown
     // is decided once the file is done.
-    if (fileOperationBusy) return;
+    if (documents->FileBusy()) return;
     if (row < 1 || row > GetItemCount()) return;
     SaveChanges();
     gDatabase->nCurrentItem = row - 1;
@@ -140,7 +140,8 @@ bool frmMain::ItemPaneDiffers() {
 void frmMain::MarkChangedIfPaneDiffers() {
     // Once changed, the database stays changed until it is saved: nothing left to
     // compare, which keeps typing in a long text quick.
-    if (itemLoadingFlag || fileOperationBusy || gDatabase->IsDirty() || InfoItems.empty()) return;
+    if (itemLoadingFlag || documents->FileBusy() || gDatabase->IsDirty() || InfoItems.empty())
+        return;
     if (HeaderBoxesDiffer() || ItemPaneDiffers()) {
         gDatabase->SetDirty(true);
         mnuUndo->setEnabled(true);  // the edit is stored, then undone
@@ -148,7 +149,7 @@ void frmMain::MarkChangedIfPaneDiffers() {
 }
 
 void frmMain::SaveChanges() {
-    if (fileOperationBusy || !gDatabase->screenDisplayFlag || InfoItems.empty()) return;
+    if (documents->FileBusy() || !gDatabase->screenDisplayFlag || InfoItems.empty()) return;
     // A cell editor of any grid hands its text to its grid, which stores it.
     for (SpreadGrid* grid : findChildren<SpreadGrid*>()) grid->CommitEdit();
     // The item first: it is the part that can refuse what the boxes hold, and a
