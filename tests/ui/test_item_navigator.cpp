@@ -21,9 +21,7 @@ class ItemNavigatorTest : public QObject, MainWindowHarness {
   private slots:
     void init() {
         Init();
-        BuildFixture(Path("parts.pdb"));
-        gDatabase->SetFileName(Path("parts.pdb"));
-        QVERIFY(gDatabase->OpenDatabase(false));
+        ReadFixture();
         host = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(host.get());
         find = new QLineEdit(host.get());

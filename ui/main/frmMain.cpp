@@ -55,7 +55,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
 frmMain::~frmMain() {
     // The globals outlive the window: nothing of theirs may point at it.
-    SetTypingCommitter(nullptr);
     if (gRecentFiles.exists()) gRecentFiles->AttachMenu(nullptr);
     if (gDatabase.exists()) gDatabase->SetDirtyObserver(nullptr);
 }
@@ -122,7 +121,7 @@ void frmMain::ShowDatabase() {
     gDatabase->nCurrentItem = -1;
     int32_t first = 1;
     GoToItemRow(first);
-    UpdateChangedState();
+    edits.UpdateChangedState();
 }
 
 std::string frmMain::TitleBoxText() const {

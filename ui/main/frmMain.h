@@ -9,7 +9,7 @@
 #include <string>
 
 #include "DocumentCommands.h"
-#include "EditSession.h"
+#include "EditRecorder.h"
 #include "ItemNavigator.h"
 #include "ItemPane.h"
 #include "VlxExport.h"
@@ -40,7 +40,8 @@ class SpreadGrid;
 class frmMain : public QMainWindow,
                 public RecentFileMenu,
                 private ItemArrayObserver,
-                private DocumentView {
+                private DocumentView,
+                private EditView {
     Q_OBJECT
   public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -105,7 +106,7 @@ class frmMain : public QMainWindow,
 
     // ---- Undo, redo and finding an item
     // ----------------------------------------
-    const EditHistory& History() const { return session.History(); }
+    const EditHistory& History() const { return edits.History(); }
     // What is being typed (an open cell editor, the boxes, the text, the pane's
     // boxes) stored as the edits it is. The command guard runs it before every
     // command; a value that cannot be stored stops the command.
@@ -234,19 +235,18 @@ class frmMain : public QMainWindow,
 
     // The window follows the session, and the command guard commits its typing.
     void ConnectSession();
-    // After every step, undo and redo of the edit session: the "changed" state,
-    // the Undo and Redo entries and the status bar's sizes and count.
-    void SessionChanged();
-    // A step that threw was taken back: the grid and the pane show the items.
-    void SessionRolledBack(int32_t current);
-    // The "changed" state and the Undo and Redo entries follow the history and
-    // the boxes.
-    void UpdateChangedState();
-    // After an undo or redo: the header boxes show the database again and the
-    // step's item becomes current.
-    void ShowAfterHistoryMove(int32_t current);
+    // EditView: after every step the status bar's sizes and count; after an
+    // undo or redo the header boxes show the database again and the step's item
+    // becomes current.
+    bool HasUnstoredEdits() override { return HeaderBoxesDiffer() || ItemPaneDiffers(); }
+    void ShowAfterHistoryMove(int32_t current, bool refill) override;
+    void ShowDatabaseChanged() override;
     void RefreshHeaderBoxes();
     void GoToItem(int32_t index) { navigator->GoToItem(index); }
+    // Exchanges items a and b and their grid rows as a part of step.
+    void SwapItemsIn(EditStep& step, int32_t a, int32_t b);
+    // Moves the current item to place, the item there taking its place.
+    void MoveCurrentItemTo(int32_t place);
     // The import dialog, and what the window does with its answer.
     void ShowImportDialog();
     void ImportOneItem(int16_t kind, const QString& name);
@@ -321,7 +321,8 @@ class frmMain : public QMainWindow,
 
     // Every change the window and its panes make to the database passes through
     // the session, which records it for undo and redo as it happens.
-    EditSession session;
+    EditRecorder edits;
+    EditSession& session = edits.Session();
     // New, Open, Save, Export, the recent files, the file on disk and closing.
     std::unique_ptr<DocumentCommands> documents;
 

@@ -1,5 +1,6 @@
-// Undo and redo of every change the window makes to the database, the
-// "changed" state that follows them, and the find box's commands.
+// What the window shows of the edit session (EditRecorder): the status bar, the
+// items after an undo or redo, the item rows as steps touch them; and the find
+// box's commands.
 
 #include <QAction>
 #include <QMenu>
@@ -16,23 +17,26 @@
 #include "frmMain.h"
 
 void frmMain::ConnectSession() {
-    session.onChanged = [this] { SessionChanged(); };
-    session.onRolledBack = [this](int32_t current) { SessionRolledBack(current); };
-    SetTypingCommitter([this] { CommitTyping(); });
+    edits.Attach(static_cast<EditView&>(*this), static_cast<ItemArrayObserver&>(*this), mnuUndo,
+                 mnuRedo);
     // A cell being typed into can be undone too: the menu looks when it opens.
     connect(mnuEdit, &QMenu::aboutToShow, this,
-            [this] { RunInputHandler([this] { UpdateChangedState(); }); });
+            [this] { RunInputHandler([this] { edits.UpdateChangedState(); }); });
 }
 
 void frmMain::CommitTyping() {
-    if (!gDatabase.exists()) return;
-    SaveChanges();
-    // Typing after the command is a step of its own.
-    session.EndGroup();
+    edits.CommitTyping();
 }
 
-void frmMain::SessionChanged() {
-    UpdateChangedState();
+void frmMain::mnuUndo_Click() {
+    edits.Undo();
+}
+
+void frmMain::mnuRedo_Click() {
+    edits.Redo();
+}
+
+void frmMain::ShowDatabaseChanged() {
     documents->Recovery().DatabaseChanged(gDatabase->IsDirty());
     if (InfoItems.empty()) return;
     lDatabaseSize = gDatabase->CalcDBSize();
@@ -44,46 +48,12 @@ void frmMain::SessionChanged() {
     UpdateStatusBar("-1", lDatabaseSize, lItemSize, GetItemCount());
 }
 
-void frmMain::SessionRolledBack(int32_t current) {
-    // Whatever the command did to the items was taken back; the grid and the
-    // pane show them again as they are.
-    FillItemGrid();
-    ShowAfterHistoryMove(current);
-}
-
-void frmMain::UpdateChangedState() {
-    if (InfoItems.empty()) return;
-    const bool unstored = HeaderBoxesDiffer() || ItemPaneDiffers();
-    gDatabase->SetDirty(!session.AtSavedPoint() || unstored);
-    // Edits still in the boxes are stored, then undone.
-    mnuUndo->setEnabled(session.CanUndo() || unstored);
-    mnuRedo->setEnabled(session.CanRedo());
-}
-
-void frmMain::mnuUndo_Click() {
-    // What was being typed is a step of its own (the command guard stored it),
-    // and this undoes it.
-    SaveChanges();
-    if (!session.CanUndo()) return;
-    gDatabase->nCurrentItem = -1;
-    const EditStep* step = session.Undo(this);
-    ShowAfterHistoryMove(step->currentBefore);
-}
-
-void frmMain::mnuRedo_Click() {
-    SaveChanges();
-    if (!session.CanRedo()) return;
-    gDatabase->nCurrentItem = -1;
-    const EditStep* step = session.Redo(this);
-    ShowAfterHistoryMove(step->currentAfter);
-}
-
-void frmMain::ShowAfterHistoryMove(int32_t current) {
+void frmMain::ShowAfterHistoryMove(int32_t current, bool refill) {
+    if (refill) FillItemGrid();
     RefreshHeaderBoxes();
     gDatabase->nCurrentItem = -1;
     int32_t row = std::clamp(current, 0, GetItemCount() - 1) + 1;
     GoToItemRow(row);
-    UpdateChangedState();
 }
 
 void frmMain::ItemInserted(int32_t index) {

@@ -138,14 +138,8 @@ bool frmMain::ItemPaneDiffers() {
 }
 
 void frmMain::MarkChangedIfPaneDiffers() {
-    // Once changed, the database stays changed until it is saved: nothing left to
-    // compare, which keeps typing in a long text quick.
-    if (itemLoadingFlag || documents->FileBusy() || gDatabase->IsDirty() || InfoItems.empty())
-        return;
-    if (HeaderBoxesDiffer() || ItemPaneDiffers()) {
-        gDatabase->SetDirty(true);
-        mnuUndo->setEnabled(true);  // the edit is stored, then undone
-    }
+    if (itemLoadingFlag || documents->FileBusy() || InfoItems.empty()) return;
+    edits.MarkChangedIfUnstored();
 }
 
 void frmMain::SaveChanges() {
