@@ -3,16 +3,13 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "DocumentCommands.h"
 #include "EditRecorder.h"
 #include "ItemNavigator.h"
 #include "ItemPane.h"
-#include "VlxExport.h"
 #include "clsRecentFile.h"
 #include "clsVellixItem.h"
 
@@ -47,46 +44,33 @@ class frmMain : public QMainWindow,
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // ---- Document commands ---------------------------------------------------
+    // ---- Document commands: DocumentCommands's, which says what each does
     void Form_Load();
     bool OpenDatabase();
-    // True when the file was written.
     bool SaveDatabaseFile();
-    // True when the user chose Cancel, or chose Yes and the save did not complete:
-    // the command that asked must not go on and lose the changes.
     bool QuerySaveChanges();
     void RefreshDisplayFromDatabaseObject();
-    // False when the target application dialog was closed without a choice; the
-    // open database is then kept.
     bool AddNewDatabase();
-    // Offers a recovery copy of sourcePath that a crashed program left, and
-    // shows it as the changed database when the user restores it.
     void OfferRecovery(const std::string& sourcePath);
     RecoveryKeeper& Recovery() const { return documents->Recovery(); }
 
-    // ---- Item grid and navigation: the item navigator's
-    void AddItemRow(const QString& name, int16_t kind, int32_t position) {
-        navigator->AddItemRow(name, kind, position);
-    }
-    void SetItemRow(int32_t index, const QString& name, int16_t kind) {
-        navigator->SetItemRow(index, name, kind);
-    }
-    void FillItemGrid() { navigator->FillItemGrid(); }
-    static QString ItemRowCaption(int32_t index) { return ItemNavigator::ItemRowCaption(index); }
-    void RemoveItemRow(int32_t row) { navigator->RemoveItemRow(row); }
-    void GoToItemRow(int32_t& row) { navigator->GoToItemRow(row); }
-    void AddCurrentItemToBackList(int16_t n) { navigator->AddCurrentItemToBackList(n); }
-    int16_t PopBackList() { return navigator->PopBackList(); }
+    // ---- Item grid and navigation: ItemNavigator's
+    void AddItemRow(const QString& name, int16_t kind, int32_t position);
+    void SetItemRow(int32_t index, const QString& name, int16_t kind);
+    void FillItemGrid();
+    static QString ItemRowCaption(int32_t index);
+    void RemoveItemRow(int32_t row);
+    void GoToItemRow(int32_t& row);
+    void AddCurrentItemToBackList(int16_t n);
+    int16_t PopBackList();
 
     // ---- Current item pane
-    // -------------------------------------------------------
     void ChangeCurrentItem(int32_t row);
     void SaveChanges();
     void HandleBackColor(int16_t kind);
     void UpdateStatusBar(const QString& caption, int64_t db, int64_t item, int32_t count);
 
     // ---- Item structure
-    // ---------------------------------------------------------
     void AddNewItem();
     void DeleteCurrentItem();
     // Exchanges items a and b, their links and their grid rows.
@@ -104,16 +88,13 @@ class frmMain : public QMainWindow,
     // The orphan warning before a save: true when the save may go on.
     bool OrphanCheckAllowsSave() override;
 
-    // ---- Undo, redo and finding an item
-    // ----------------------------------------
+    // ---- Undo and redo: EditRecorder's. CommitTyping stores what is being
+    // typed (a cell editor, the boxes, the pane); a value that cannot be stored
+    // stops the command that runs it.
     const EditHistory& History() const { return edits.History(); }
-    // What is being typed (an open cell editor, the boxes, the text, the pane's
-    // boxes) stored as the edits it is. The command guard runs it before every
-    // command; a value that cannot be stored stops the command.
     void CommitTyping();
 
     // ---- Layout and fonts
-    // ------------------------------------------------------
     void ResizeMe();
     // The current item's pane placed for the window's size, its contents untouched.
     void LayOutShownPane();
@@ -242,7 +223,7 @@ class frmMain : public QMainWindow,
     void ShowAfterHistoryMove(int32_t current, bool refill) override;
     void ShowDatabaseChanged() override;
     void RefreshHeaderBoxes();
-    void GoToItem(int32_t index) { navigator->GoToItem(index); }
+    void GoToItem(int32_t index);
     // Exchanges items a and b and their grid rows as a part of step.
     void SwapItemsIn(EditStep& step, int32_t a, int32_t b);
     // Moves the current item to place, the item there taking its place.
@@ -251,33 +232,12 @@ class frmMain : public QMainWindow,
     void ShowImportDialog();
     void ImportOneItem(int16_t kind, const QString& name);
 
-    // Menus
-    QMenu* mnuFile = nullptr;
-    QAction* mnuNew = nullptr;
-    QAction* mnuOpen = nullptr;
-    QAction* mnuSave = nullptr;
-    QAction* mnuSaveAs = nullptr;
-    QAction* mnuExport = nullptr;
-    QAction* mnuExportUtf8 = nullptr;
-    QAction* mnuImport = nullptr;
-    QAction* mnuLine2 = nullptr;
-    std::array<QAction*, clsRecentFile::kCount> mnuRecentFile{};
-    QAction* mnuLine = nullptr;
-    QAction* mnuExit = nullptr;
+    // The menu entries that the window changes as it goes.
     QMenu* mnuEdit = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
-    QAction* mnuCut = nullptr;
-    QAction* mnuCopy = nullptr;
-    QAction* mnuPaste = nullptr;
-    QAction* mnuDelete = nullptr;
-    QAction* mnuSelectAll = nullptr;
-    QAction* mnuFind = nullptr;
-    QAction* mnuFindParents = nullptr;
-    QAction* mnuOrphans = nullptr;
-    QMenu* mnuOptions = nullptr;
-    QAction* mnuSettings = nullptr;
-    QAction* mnuAbout = nullptr;
+    std::array<QAction*, clsRecentFile::kCount> mnuRecentFile{};
+    QAction* mnuLine = nullptr;
 
     QToolBar* tbrMain = nullptr;
 

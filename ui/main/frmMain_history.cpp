@@ -72,6 +72,36 @@ void frmMain::HeaderChanged() {
     // The boxes are shown again once the whole step is undone or redone.
 }
 
+// ---- The item grid and the back list: the navigator's ------------------------------
+
+void frmMain::AddItemRow(const QString& name, int16_t kind, int32_t position) {
+    navigator->AddItemRow(name, kind, position);
+}
+void frmMain::SetItemRow(int32_t index, const QString& name, int16_t kind) {
+    navigator->SetItemRow(index, name, kind);
+}
+void frmMain::FillItemGrid() {
+    navigator->FillItemGrid();
+}
+QString frmMain::ItemRowCaption(int32_t index) {
+    return ItemNavigator::ItemRowCaption(index);
+}
+void frmMain::RemoveItemRow(int32_t row) {
+    navigator->RemoveItemRow(row);
+}
+void frmMain::GoToItemRow(int32_t& row) {
+    navigator->GoToItemRow(row);
+}
+void frmMain::GoToItem(int32_t index) {
+    navigator->GoToItem(index);
+}
+void frmMain::AddCurrentItemToBackList(int16_t n) {
+    navigator->AddCurrentItemToBackList(n);
+}
+int16_t frmMain::PopBackList() {
+    return navigator->PopBackList();
+}
+
 // ---- Finding an item: the navigator's find box ------------------------------------
 
 void frmMain::mnuFind_Click() {

@@ -18,17 +18,17 @@ void frmMain::CreateMenus() {
         if (!shortcut.isEmpty()) entry->setShortcut(shortcut);
         return entry;
     };
-    mnuFile = menuBar()->addMenu("&File");
+    QMenu* mnuFile = menuBar()->addMenu("&File");
     mnuFile->setObjectName("mnuFile");
-    mnuNew = action(mnuFile, "mnuNew", "&New", QKeySequence("Ctrl+N"));
-    mnuOpen = action(mnuFile, "mnuOpen", "&Open", QKeySequence("Ctrl+O"));
-    mnuSave = action(mnuFile, "mnuSave", "&Save", QKeySequence("Ctrl+S"));
-    mnuSaveAs = action(mnuFile, "mnuSaveAs", "Save &As...");
-    mnuExport = action(mnuFile, "mnuExport", "&Export as .vlx...");
+    QAction* mnuNew = action(mnuFile, "mnuNew", "&New", QKeySequence("Ctrl+N"));
+    QAction* mnuOpen = action(mnuFile, "mnuOpen", "&Open", QKeySequence("Ctrl+O"));
+    QAction* mnuSave = action(mnuFile, "mnuSave", "&Save", QKeySequence("Ctrl+S"));
+    QAction* mnuSaveAs = action(mnuFile, "mnuSaveAs", "Save &As...");
+    QAction* mnuExport = action(mnuFile, "mnuExport", "&Export as .vlx...");
     // The same for editors on Linux: UTF-8 with LF line ends.
-    mnuExportUtf8 = action(mnuFile, "mnuExportUtf8", "Export as .vlx in &UTF-8...");
-    mnuImport = action(mnuFile, "mnuImport", "&Import Options...", QKeySequence("Ctrl+I"));
-    mnuLine2 = mnuFile->addSeparator();
+    QAction* mnuExportUtf8 = action(mnuFile, "mnuExportUtf8", "Export as .vlx in &UTF-8...");
+    QAction* mnuImport = action(mnuFile, "mnuImport", "&Import Options...", QKeySequence("Ctrl+I"));
+    QAction* mnuLine2 = mnuFile->addSeparator();
     mnuLine2->setObjectName("mnuLine2");
     for (int i = 0; i < clsRecentFile::kCount; ++i) {
         mnuRecentFile[i] = action(mnuFile, ("mnuRecentFile" + std::to_string(i)).c_str(), "");
@@ -39,7 +39,7 @@ void frmMain::CreateMenus() {
     mnuLine = mnuFile->addSeparator();
     mnuLine->setObjectName("mnuLine");
     mnuLine->setVisible(false);
-    mnuExit = action(mnuFile, "mnuExit", "E&xit", QKeySequence("Ctrl+Q"));
+    QAction* mnuExit = action(mnuFile, "mnuExit", "E&xit", QKeySequence("Ctrl+Q"));
 
     mnuEdit = menuBar()->addMenu("&Edit");
     mnuEdit->setObjectName("mnuEdit");
@@ -47,23 +47,23 @@ void frmMain::CreateMenus() {
     mnuRedo = action(mnuEdit, "mnuRedo", "&Redo");
     mnuRedo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
     mnuEdit->addSeparator();
-    mnuCut = action(mnuEdit, "mnuCut", "Cu&t", QKeySequence::Cut);
-    mnuCopy = action(mnuEdit, "mnuCopy", "&Copy", QKeySequence::Copy);
-    mnuPaste = action(mnuEdit, "mnuPaste", "&Paste", QKeySequence::Paste);
+    QAction* mnuCut = action(mnuEdit, "mnuCut", "Cu&t", QKeySequence::Cut);
+    QAction* mnuCopy = action(mnuEdit, "mnuCopy", "&Copy", QKeySequence::Copy);
+    QAction* mnuPaste = action(mnuEdit, "mnuPaste", "&Paste", QKeySequence::Paste);
     // Only the toolbar runs Delete: the Del key deletes text the ordinary way.
-    mnuDelete = action(mnuEdit, "mnuDelete", "&Delete");
+    QAction* mnuDelete = action(mnuEdit, "mnuDelete", "&Delete");
     mnuDelete->setVisible(false);
-    mnuSelectAll = action(mnuEdit, "mnuSelectAll", "Select &All", QKeySequence::SelectAll);
+    QAction* mnuSelectAll = action(mnuEdit, "mnuSelectAll", "Select &All", QKeySequence::SelectAll);
     mnuEdit->addSeparator();
-    mnuFind = action(mnuEdit, "mnuFind", "F&ind Item...", QKeySequence::Find);
+    QAction* mnuFind = action(mnuEdit, "mnuFind", "F&ind Item...", QKeySequence::Find);
     mnuEdit->addSeparator();
-    mnuFindParents = action(mnuEdit, "mnuFindParents", "&Find Parents");
-    mnuOrphans = action(mnuEdit, "mnuOrphans", "&Search for Orphans");
+    QAction* mnuFindParents = action(mnuEdit, "mnuFindParents", "&Find Parents");
+    QAction* mnuOrphans = action(mnuEdit, "mnuOrphans", "&Search for Orphans");
 
-    mnuOptions = menuBar()->addMenu("&Options");
+    QMenu* mnuOptions = menuBar()->addMenu("&Options");
     mnuOptions->setObjectName("mnuOptions");
-    mnuSettings = action(mnuOptions, "mnuSettings", "&Settings...");
-    mnuAbout = action(mnuOptions, "mnuAbout", "&About...");
+    QAction* mnuSettings = action(mnuOptions, "mnuSettings", "&Settings...");
+    QAction* mnuAbout = action(mnuOptions, "mnuAbout", "&About...");
 
     GuardedConnect(mnuNew, &QAction::triggered, this, &frmMain::mnuNew_Click);
     GuardedConnect(mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
