@@ -40,14 +40,29 @@ std::string clsSettings::ReadIniValue(const std::string& key, const std::string&
     return TrimNulString(value);
 }
 
-void clsSettings::WriteIniValues(
-    const std::vector<std::pair<std::string, std::string>>& entries) const {
+void clsSettings::WriteIniValues(const std::vector<std::pair<std::string, std::string>>& entries,
+                                 const std::string* geometry) const {
     IniFile file;
     // A file that exists but cannot be read is left alone rather than replaced by
     // one holding only our keys.
     if (!file.Load(strFile)) return;
     for (const auto& [key, value] : entries) file.Set(strSection, key, value);
+    if (geometry) file.Set(kWindowSection, kGeometryKey, *geometry);
     file.Save(strFile);
+}
+
+std::string clsSettings::GetWindowGeometry() {
+    if (!windowGeometry) {
+        IniFile file;
+        file.Load(strFile);
+        windowGeometry = file.Get(kWindowSection, kGeometryKey).value_or("");
+    }
+    return *windowGeometry;
+}
+
+void clsSettings::SetWindowGeometry(const std::string& geometry) {
+    windowGeometry = geometry;
+    windowGeometryChanged = true;
 }
 
 bool clsSettings::InitSetting(const std::string& name, const std::string& strDefault) {
@@ -87,6 +102,7 @@ bool clsSettings::SetSetting(const std::string& name, const std::string& strValu
 int32_t clsSettings::Save() {
     std::vector<std::pair<std::string, std::string>> entries;
     for (size_t i = 1; i < keyNames.size(); ++i) entries.emplace_back(keyNames[i], keyValues[i]);
-    WriteIniValues(entries);
+    WriteIniValues(entries, windowGeometryChanged ? &*windowGeometry : nullptr);
+    windowGeometryChanged = false;
     return GetNumSettings();
 }

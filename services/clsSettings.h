@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,12 @@ class clsSettings {
     int32_t Save();
     int32_t GetNumSettings() const { return static_cast<int32_t>(keyNames.size()) - 1; }
 
+    // The main window's size and place as it last left them (Base64 text, "" at a
+    // first start), kept in a section of their own beside the settings. A new
+    // value reaches the file with the settings, through Save().
+    std::string GetWindowGeometry();
+    void SetWindowGeometry(const std::string& geometry);
+
     const std::string& GetFilePath() const { return strFile; }
     const std::string& GetSection() const { return strSection; }
 
@@ -33,11 +40,14 @@ class clsSettings {
     // from an empty value; never stored or returned.
     static constexpr const char* kMissingValue = "-9991gfjh23123123";
     static constexpr size_t kMaxValueLength = 255;
+    static constexpr const char* kWindowSection = "Vellix Editor Window";
+    static constexpr const char* kGeometryKey = "Geometry";
 
   private:
     int32_t FindSetting(const std::string& name) const;
     std::string ReadIniValue(const std::string& key, const std::string& strDefault) const;
-    void WriteIniValues(const std::vector<std::pair<std::string, std::string>>& entries) const;
+    void WriteIniValues(const std::vector<std::pair<std::string, std::string>>& entries,
+                        const std::string* geometry = nullptr) const;
 
     std::string strFile;
     std::string strSection;
@@ -45,6 +55,9 @@ class clsSettings {
     std::vector<std::string> keyNames{"Init"};
     std::vector<std::string> keyValues{"Init"};
     std::unordered_map<std::string, int32_t> indexByUpperName;
+    // The window's geometry once read, and whether Save has a new one to write.
+    std::optional<std::string> windowGeometry;
+    bool windowGeometryChanged = false;
 };
 
 // Where the settings file lives: $XDG_CONFIG_HOME, else ~/.config (the Windows

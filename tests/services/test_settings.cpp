@@ -59,6 +59,25 @@ TEST_F(SettingsTest, SetSettingReportsChangesAndSaveWritesTheCache) {
     EXPECT_EQ(gSettings->GetSetting("Recent File0"), "/data/a.pdb");
 }
 
+// The window's place rides along with the settings: one write of the file
+// holds both, in sections of their own, and a new start reads it back.
+TEST_F(SettingsTest, WindowGeometryIsSavedWithTheSettings) {
+    EXPECT_EQ(gSettings->GetWindowGeometry(), "");
+    EXPECT_EQ(gSettings->GetSetting("nFont"), "");
+    gSettings->SetWindowGeometry("AdnQywADAAA=");
+    gSettings->SetSetting("nFont", "1");
+    IniFile before;
+    before.Load(SettingsPath());
+    EXPECT_EQ(before.Get("Vellix Editor Window", "Geometry"), std::nullopt);
+    EXPECT_EQ(gSettings->Save(), 1);
+    gSettings.reset();
+    EXPECT_EQ(gSettings->GetWindowGeometry(), "AdnQywADAAA=");
+    EXPECT_EQ(gSettings->GetSetting("nFont"), "1");
+    IniFile after;
+    after.Load(SettingsPath());
+    EXPECT_EQ(after.Get("Vellix Editor Settings", "Geometry"), std::nullopt);
+}
+
 TEST_F(SettingsTest, ValueInTheFileWinsOverSetSettingOfANewKey) {
     std::filesystem::create_directories(dir_ / "config");
     WriteFile(SettingsPath(), "[Vellix Editor Settings]\nTable Grid Lines=1\n");

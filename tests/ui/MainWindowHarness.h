@@ -100,6 +100,12 @@ struct MainWindowHarness {
         if (!control) qFatal("no control %s", name);
         return control;
     }
+    // The fixture read into the globals, for a part of the window driven alone.
+    void ReadFixture() {
+        BuildFixture(Path("parts.pdb"));
+        gDatabase->SetFileName(Path("parts.pdb"));
+        QVERIFY(gDatabase->OpenDatabase(false));
+    }
     SpreadGrid* Grid() const { return Control<SpreadGrid>("grdVellixItems"); }
     void Open(const std::string& path) {
         gDatabase->SetFileName(path);

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -216,6 +218,88 @@ class FrmMainTest : public QObject, MainWindowHarness {
         QCOMPARE(window->nFormWidth, 8475);
         QCOMPARE(window->nFormHeight, 5760);
         QCOMPARE(text->width(), (8475 - 4975 + 7) / 15);
+    }
+
+    // "Edit List..." stands clear of every row of the list, whatever the
+    // window's size and the realistic-size setting.
+    void editListNeverCoversTheList_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("realistic");
+        QTest::newRow("opening size") << QSize() << "0";
+        QTest::newRow("smallest") << QSize(100, 100) << "0";
+        QTest::newRow("wide and low") << QSize(1400, 420) << "0";
+        QTest::newRow("tall") << QSize(700, 1100) << "0";
+        QTest::newRow("large, realistic size") << QSize(1600, 1200) << "1";
+        QTest::newRow("smallest, realistic size") << QSize(100, 100) << "1";
+    }
+    void editListNeverCoversTheList() {
+        QFETCH(QSize, size);
+        QFETCH(QString, realistic);
+        gSettings->SetSetting("Realistic Size", realistic.toStdString());
+        BuildFixture(Path("parts.pdb"));
+        Open(Path("parts.pdb"));
+        if (size.isValid()) window->resize(size);
+        QApplication::processEvents();
+        Visit(0);
+        auto* list = Control<QListWidget>("lstListItems");
+        auto* button = Control<QPushButton>("cmdEditHelpList");
+        QVERIFY(list->isVisible() && button->isVisible());
+        const QRect listArea(list->mapTo(window.get(), QPoint()), list->size());
+        const QRect buttonArea(button->mapTo(window.get(), QPoint()), button->size());
+        QVERIFY2(!listArea.intersects(buttonArea),
+                 qPrintable(QString("list %1,%2 %3x%4, button at %5,%6")
+                                .arg(listArea.x())
+                                .arg(listArea.y())
+                                .arg(listArea.width())
+                                .arg(listArea.height())
+                                .arg(buttonArea.x())
+                                .arg(buttonArea.y())));
+        // Both stay inside the window, above the status bar.
+        QVERIFY(window->rect().contains(buttonArea));
+        QVERIFY(listArea.height() > 0);
+    }
+
+    // Within the menu bar and within each menu, no two entries share an access
+    // key, so Alt and a letter always reach the entry it names.
+    void accessKeysAreUniqueInEveryMenu() {
+        BuildFixture(Path("parts.pdb"));
+        Open(Path("parts.pdb"));
+        gRecentFiles->PushRecentFile(Path("a&b.pdb"));
+        gRecentFiles->PushRecentFile(Path("parts.pdb"));
+        auto checkUnique = [](const QString& where, const QList<QAction*>& actions) {
+            QMap<QString, QString> taken;
+            for (QAction* action : actions) {
+                if (action->isSeparator() || !action->isVisible()) continue;
+                const QString key = QKeySequence::mnemonic(action->text()).toString().toUpper();
+                if (key.isEmpty()) continue;
+                QVERIFY2(!taken.contains(key), qPrintable(where + ": " + action->text() + " and " +
+                                                          taken.value(key) + " share " + key));
+                taken.insert(key, action->text());
+            }
+        };
+        QList<QAction*> bar = window->menuBar()->actions();
+        QVERIFY(bar.size() >= 3);
+        checkUnique("menu bar", bar);
+        for (QAction* entry : bar) {
+            QVERIFY(entry->menu());
+            checkUnique(entry->text(), entry->menu()->actions());
+        }
+    }
+
+    // The font sample with the keyboard focus looks different from itself
+    // without it, chosen or not.
+    void focusedFontSampleShowsIt() {
+        Open("");
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        for (const char* name : {"lblFont0", "lblFont1"}) {
+            auto* sample = Control<QLabel>(name);
+            Control<QLineEdit>("txtVellixName")->setFocus();
+            const QImage plain = sample->grab().toImage();
+            sample->setFocus(Qt::TabFocusReason);
+            QVERIFY(sample->hasFocus());
+            QVERIFY2(sample->grab().toImage() != plain, name);
+        }
     }
 };
 

@@ -79,10 +79,7 @@ class FrmMainSessionTest : public QObject, MainWindowHarness {
 
   private slots:
     void init() { Init(); }
-    void cleanup() {
-        StockPane::EditList = &frmListMaker::EditList;
-        Cleanup();
-    }
+    void cleanup() { Cleanup(); }
 
     // Each kind of edit, as the user makes it, is one step: one undo gives the
     // file's bytes and no changed mark, one redo the edited bytes.
@@ -130,28 +127,29 @@ class FrmMainSessionTest : public QObject, MainWindowHarness {
             value->selectAll();
             QTest::keyClicks(value, "42.5");
         });
-        QTest::newRow("links through the list maker") << int(kWidget) << std::function([](T* t) {
-            StockPane::EditList = [](QWidget*, const std::string&, const std::string&) {
-                return std::optional<std::string>("2,3");
+        // The list maker attaches the third item of all, for both panes that open it.
+        auto attachInListMaker = [](const char* button) {
+            return [button](T* t) {
+                const WhenOpen<frmListMaker> answer([](frmListMaker* maker) {
+                    auto* all = Child<QListView>(maker, "lstAllItems");
+                    all->selectionModel()->select(all->model()->index(2, 0),
+                                                  QItemSelectionModel::ClearAndSelect);
+                    Click(maker, "cmdAttach");
+                    Click(maker, "cmdDone");
+                });
+                t->Press(button);
             };
-            t->Press("cmdStockListEditor");
-        });
+        };
+        QTest::newRow("links through the list maker")
+            << int(kWidget) << std::function(attachInListMaker("cmdStockListEditor"));
         QTest::newRow("bitmap load") << int(kLogo) << std::function([](T* t) {
             const std::string path = t->Path("arrow.bmp");
             WriteBytes(path, MakeWindowsBitmap(ArtPicture({"#..#", ".##.", "#..#"})));
             t->hooks->openAnswers.push_back(path);
             t->Press("cmdBrowseBitmap");
         });
-        QTest::newRow("list through the list maker") << int(kFasteners) << std::function([](T* t) {
-            const WhenOpen<frmListMaker> answer([](frmListMaker* maker) {
-                auto* all = Child<QListView>(maker, "lstAllItems");
-                all->selectionModel()->select(all->model()->index(2, 0),
-                                              QItemSelectionModel::ClearAndSelect);
-                Click(maker, "cmdAttach");
-                Click(maker, "cmdDone");
-            });
-            t->Press("cmdEditHelpList");
-        });
+        QTest::newRow("list through the list maker")
+            << int(kFasteners) << std::function(attachInListMaker("cmdEditHelpList"));
     }
     void everyEditIsOneStep() {
         QFETCH(int, item);

@@ -434,6 +434,7 @@ class FrmMainStructureTest : public QObject, MainWindowHarness {
         QTest::keySequence(window.get(), QKeySequence::Find);
         auto* find = Control<QLineEdit>("txtFind");
         QTRY_VERIFY(find->hasFocus());
+        const QColor normal = find->palette().color(QPalette::Base);
         QTest::keyClicks(find, "iz");
         QCOMPARE(gDatabase->nCurrentItem, 3);  // Sizes
         QTest::keyClick(find, Qt::Key_A, Qt::ControlModifier);
@@ -443,10 +444,14 @@ class FrmMainStructureTest : public QObject, MainWindowHarness {
         QCOMPARE(gDatabase->nCurrentItem, 0);  // "Parts", after wrapping round
         QTest::keyClick(find, Qt::Key_Return);
         QCOMPARE(gDatabase->nCurrentItem, 1);  // Fasteners
+        QCOMPARE(find->palette().color(QPalette::Base), normal);
         QTest::keyClicks(find, "zzz");
         QCOMPARE(gDatabase->nCurrentItem, 1);
+        QVERIFY(find->palette().color(QPalette::Base) != normal);  // nothing found
         QTest::keyClick(find, Qt::Key_Escape);
         QTRY_VERIFY(Grid()->hasFocus());
+        // The search is over: the box looks as it did before it.
+        QCOMPARE(find->palette().color(QPalette::Base), normal);
         QVERIFY(!gDatabase->IsDirty());
     }
 

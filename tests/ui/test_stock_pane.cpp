@@ -85,7 +85,7 @@ class StockPaneTest : public QObject {
     // The panes change items through it; it outlives them.
     std::unique_ptr<EditSession> session;
     std::unique_ptr<StockPane> pane;
-    std::vector<std::tuple<std::string, std::string>> listMakerCalls;
+    std::vector<std::string> listMakerCalls;
     std::deque<std::optional<std::string>> listMakerAnswers;
 
     template <typename T>
@@ -140,25 +140,26 @@ class StockPaneTest : public QObject {
 
         listMakerCalls.clear();
         listMakerAnswers.clear();
-        StockPane::EditList = [this](QWidget*, const std::string& list, const std::string& title) {
-            listMakerCalls.emplace_back(list, title);
-            if (listMakerAnswers.empty()) {
-                QTest::qFail("the list maker opened without a scripted answer", __FILE__, __LINE__);
-                return std::optional<std::string>();
-            }
-            std::optional<std::string> answer = listMakerAnswers.front();
-            listMakerAnswers.pop_front();
-            return answer;
-        };
         pane.reset();
         session = std::make_unique<EditSession>();
         pane = std::make_unique<StockPane>(*session);
+        // What the window does: the list maker over the shown links, its answer
+        // handed back to the pane.
+        QObject::connect(pane.get(), &StockPane::editLinksRequested, [this] {
+            listMakerCalls.push_back(pane->ShownLinks());
+            if (listMakerAnswers.empty()) {
+                QTest::qFail("the list maker opened without a scripted answer", __FILE__, __LINE__);
+                return;
+            }
+            std::optional<std::string> answer = listMakerAnswers.front();
+            listMakerAnswers.pop_front();
+            if (answer) pane->ChangeLinks(*answer);
+        });
         pane->LayoutPane(PaneLayout{});
         pane->show();
     }
     void cleanup() {
         pane.reset();
-        StockPane::EditList = &frmListMaker::EditList;
         QVERIFY2(listMakerAnswers.empty(), "a scripted list maker answer was left unused");
         harness.Cleanup();
     }
@@ -570,8 +571,7 @@ class StockPaneTest : public QObject {
         listMakerAnswers.push_back(answer);
         Click("cmdStockListEditor");
         QCOMPARE(listMakerCalls.size(), size_t{1});
-        QCOMPARE(std::get<0>(listMakerCalls[0]), std::string("1,2"));
-        QCOMPARE(std::get<1>(listMakerCalls[0]), std::string("Stock Item Links"));
+        QCOMPARE(listMakerCalls[0], std::string("1,2"));
         QCOMPARE(InfoItems[kDefaultStock]->GetList(), links);
         QCOMPARE(ListTexts(Control<QListWidget>("lstStockLinks")), entries);
         QCOMPARE(changed.count(), changes ? 1 : 0);

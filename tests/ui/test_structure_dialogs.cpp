@@ -190,24 +190,38 @@ class StructureDialogsTest : public QObject {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("gesture");
         QTest::addColumn<OrphanAnswer::Action>("action");
+        QTest::addColumn<bool>("offerSave");
         using A = OrphanAnswer::Action;
-        QTest::newRow("View") << 1 << "click cmdView" << A::View;
-        QTest::newRow("Enter in the list") << 2 << "return lstUnLinkedItems" << A::View;
-        QTest::newRow("double-click") << 2 << "double-click lstUnLinkedItems" << A::View;
-        QTest::newRow("Save") << 1 << "click cmdDone" << A::Save;
-        QTest::newRow("Cancel") << 1 << "click cmdCancel" << A::Close;
-        QTest::newRow("close box") << 1 << "close box" << A::Close;
-        QTest::newRow("Escape") << 1 << "escape lstUnLinkedItems" << A::Close;
+        QTest::newRow("View") << 1 << "click cmdView" << A::View << true;
+        // Before a save, Enter goes on with the save that waits; when only looking,
+        // it goes to the item.
+        QTest::newRow("Enter in the list, save waiting")
+            << 2 << "return lstUnLinkedItems" << A::Save << true;
+        QTest::newRow("Enter in the list, looking")
+            << 2 << "return lstUnLinkedItems" << A::View << false;
+        QTest::newRow("double-click") << 2 << "double-click lstUnLinkedItems" << A::View << true;
+        QTest::newRow("Save") << 1 << "click cmdDone" << A::Save << true;
+        QTest::newRow("Cancel") << 1 << "click cmdCancel" << A::Close << true;
+        QTest::newRow("close box") << 1 << "close box" << A::Close << true;
+        QTest::newRow("Escape") << 1 << "escape lstUnLinkedItems" << A::Close << true;
     }
     void OrphansDialogAnswers() {
         QFETCH(int, row);
         QFETCH(QString, gesture);
         QFETCH(OrphanAnswer::Action, action);
+        QFETCH(bool, offerSave);
+        bool saysSaveWaits = !offerSave;
+        bool saveIsDefault = !offerSave;
         WhenShown([&](QDialog* dialog) {
             Child<QListWidget>(dialog, "lstUnLinkedItems")->setCurrentRow(row);
+            saysSaveWaits = Child<QLabel>(dialog, "lblSaveWaiting")->isVisible();
+            saveIsDefault = Child<QPushButton>(dialog, "cmdDone")->isDefault();
             Perform(dialog, gesture);
         });
-        const OrphanAnswer answer = frmUnLinkedItems::Ask(owner, kEntries, true);
+        const OrphanAnswer answer = frmUnLinkedItems::Ask(owner, kEntries, offerSave);
+        // The save that waits is said, and the default button goes on with it.
+        QCOMPARE(saysSaveWaits, offerSave);
+        QCOMPARE(saveIsDefault, offerSave);
         QCOMPARE(answer.action, action);
         QCOMPARE(answer.item, action == OrphanAnswer::Action::View ? kEntries[row].itemData : -1);
     }

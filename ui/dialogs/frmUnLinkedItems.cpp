@@ -14,12 +14,22 @@ frmUnLinkedItems::frmUnLinkedItems(QWidget* parent, const std::vector<ListBoxEnt
     PrepareDialog(this, "frmUnLinkedItems", "Vellix Editor - Orphans", parent);
 
     Label1 = NamedLabel(this, "Label1", "Unlinked Vellix Items");
+    // Before a save the dialog says that the save waits for it, and Enter goes on
+    // with the save.
+    lblSaveWaiting =
+        NamedLabel(this, "lblSaveWaiting",
+                   "The save is waiting: Save goes on with it, View or Cancel stops it.");
+    lblSaveWaiting->setWordWrap(true);
+    lblSaveWaiting->setVisible(offerSave);
     lstUnLinkedItems = EntryList(this, "lstUnLinkedItems", entries);
     Label1->setBuddy(lstUnLinkedItems);
     cmdView = NamedButton(this, "cmdView", "&View");
     cmdCancel = NamedButton(this, "cmdCancel", "&Cancel");
     cmdDone = NamedButton(this, "cmdDone", "&Save");
     cmdDone->setVisible(offerSave);
+    cmdDone->setDefault(offerSave);
+    cmdView->setAutoDefault(!offerSave);
+    cmdCancel->setAutoDefault(false);
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
@@ -27,6 +37,7 @@ frmUnLinkedItems::frmUnLinkedItems(QWidget* parent, const std::vector<ListBoxEnt
     buttonRow->addWidget(cmdCancel);
     buttonRow->addWidget(cmdDone);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblSaveWaiting);
     layout->addWidget(Label1);
     layout->addWidget(lstUnLinkedItems, 1);
     layout->addLayout(buttonRow);
@@ -38,7 +49,8 @@ frmUnLinkedItems::frmUnLinkedItems(QWidget* parent, const std::vector<ListBoxEnt
     connect(cmdDone, &QPushButton::clicked, this, &frmUnLinkedItems::cmdDone_Click);
     connect(lstUnLinkedItems, &QListWidget::itemDoubleClicked, this,
             &frmUnLinkedItems::cmdView_Click);
-    OnEnterKey(lstUnLinkedItems, [this] { cmdView_Click(); });
+    OnEnterKey(lstUnLinkedItems,
+               [this, offerSave] { offerSave ? cmdDone_Click() : cmdView_Click(); });
 }
 
 void frmUnLinkedItems::cmdView_Click() {

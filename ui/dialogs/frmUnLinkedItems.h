@@ -27,8 +27,9 @@ class frmUnLinkedItems : public QDialog {
 
     // Modal over parent, listing entries (Windows-1252 text; the item data is
     // the item index), the first one selected; "&Save" is shown only when
-    // offerSave. View, Enter or a double-click on an entry gives View with that
-    // entry's item; "&Save" gives Save; Cancel, Escape or the close box Close.
+    // offerSave, as the default button that Enter presses. View, a double-click on
+    // an entry, or Enter when there is no save, gives View with that entry's item;
+    // "&Save" gives Save; Cancel, Escape or the close box Close.
     static OrphanAnswer Ask(QWidget* parent, const std::vector<ListBoxEntry>& entries,
                             bool offerSave);
 
@@ -38,6 +39,7 @@ class frmUnLinkedItems : public QDialog {
 
   private:
     QLabel* Label1;
+    QLabel* lblSaveWaiting;
     QListWidget* lstUnLinkedItems;
     QPushButton* cmdView;
     QPushButton* cmdCancel;

@@ -1,5 +1,5 @@
-// The main window's construction and its document commands: start-up, New,
-// Open, Save, Save As, the recent files, the target application and closing.
+// The main window's construction, start-up and closing, the header boxes, the
+// target application, and the document commands handed to DocumentCommands.
 
 #include "frmMain.h"
 
@@ -10,23 +10,17 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <utility>
 
 #include "Accessibility.h"
 #include "CommandGuard.h"
-#include "FileDialogs.h"
 #include "Globals.h"
-#include "IniFile.h"
 #include "ItemStore.h"
-#include "Messages.h"
 #include "PlatformHooks.h"
 #include "QtPlatformHooks.h"
-#include "RecoveryKeeper.h"
 #include "SpreadGrid.h"
 #include "StockPane.h"
 #include "StringRoutines.h"
@@ -39,8 +33,6 @@
 #include "frmSplash.h"
 
 namespace {
-constexpr const char* kUntitled = "Untitled.pdb";
-
 // The display name of a target application row; "unknown" for a file whose type
 // and creator match no row.
 QString TargetAppCaption(int16_t row);
@@ -54,7 +46,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     CreateToolbar();
     CreateControls();
     setAcceptDrops(true);
-    recovery = new RecoveryKeeper(this);
+    documents =
+        std::make_unique<DocumentCommands>(*this, static_cast<DocumentView&>(*this), session);
     gRecentFiles->AttachMenu(this);
     gDatabase->SetDirtyObserver([this](bool dirty) { setWindowModified(dirty); });
     ConnectSession();
@@ -62,108 +55,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
 frmMain::~frmMain() {
     // The globals outlive the window: nothing of theirs may point at it.
-    SetTypingCommitter(nullptr);
     if (gRecentFiles.exists()) gRecentFiles->AttachMenu(nullptr);
     if (gDatabase.exists()) gDatabase->SetDirtyObserver(nullptr);
-}
-
-void frmMain::CreateMenus() {
-    auto action = [](QMenu* menu, const char* name, const QString& caption,
-                     const QKeySequence& shortcut = {}) {
-        QAction* entry = menu->addAction(caption);
-        entry->setObjectName(name);
-        if (!shortcut.isEmpty()) entry->setShortcut(shortcut);
-        return entry;
-    };
-    mnuFile = menuBar()->addMenu("&File");
-    mnuFile->setObjectName("mnuFile");
-    mnuNew = action(mnuFile, "mnuNew", "&New", QKeySequence("Ctrl+N"));
-    mnuOpen = action(mnuFile, "mnuOpen", "&Open", QKeySequence("Ctrl+O"));
-    mnuSave = action(mnuFile, "mnuSave", "&Save", QKeySequence("Ctrl+S"));
-    mnuSaveAs = action(mnuFile, "mnuSaveAs", "Save &As...");
-    mnuExport = action(mnuFile, "mnuExport", "&Export as .vlx...");
-    // The same for editors on Linux: UTF-8 with LF line ends.
-    mnuExportUtf8 = action(mnuFile, "mnuExportUtf8", "Export as .vlx in &UTF-8...");
-    mnuImport = action(mnuFile, "mnuImport", "&Import Options...", QKeySequence("Ctrl+I"));
-    mnuLine2 = mnuFile->addSeparator();
-    mnuLine2->setObjectName("mnuLine2");
-    for (int i = 0; i < clsRecentFile::kCount; ++i) {
-        mnuRecentFile[i] = action(mnuFile, ("mnuRecentFile" + std::to_string(i)).c_str(), "");
-        mnuRecentFile[i]->setVisible(false);
-        connect(mnuRecentFile[i], &QAction::triggered, this,
-                [this, i] { RunCommand([this, i] { mnuRecentFile_Click(i); }); });
-    }
-    mnuLine = mnuFile->addSeparator();
-    mnuLine->setObjectName("mnuLine");
-    mnuLine->setVisible(false);
-    mnuExit = action(mnuFile, "mnuExit", "E&xit", QKeySequence("Ctrl+Q"));
-
-    mnuEdit = menuBar()->addMenu("&Edit");
-    mnuEdit->setObjectName("mnuEdit");
-    mnuUndo = action(mnuEdit, "mnuUndo", "&Undo", QKeySequence::Undo);
-    mnuRedo = action(mnuEdit, "mnuRedo", "&Redo");
-    mnuRedo->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
-    mnuEdit->addSeparator();
-    mnuCut = action(mnuEdit, "mnuCut", "C&ut", QKeySequence::Cut);
-    mnuCopy = action(mnuEdit, "mnuCopy", "&Copy", QKeySequence::Copy);
-    mnuPaste = action(mnuEdit, "mnuPaste", "&Paste", QKeySequence::Paste);
-    // Only the toolbar runs Delete: the Del key deletes text the ordinary way.
-    mnuDelete = action(mnuEdit, "mnuDelete", "&Delete");
-    mnuDelete->setVisible(false);
-    mnuSelectAll = action(mnuEdit, "mnuSelectAll", "Select &All", QKeySequence::SelectAll);
-    mnuEdit->addSeparator();
-    mnuFind = action(mnuEdit, "mnuFind", "F&ind Item...", QKeySequence::Find);
-    mnuEdit->addSeparator();
-    mnuFindParents = action(mnuEdit, "mnuFindParents", "&Find Parents");
-    mnuOrphans = action(mnuEdit, "mnuOrphans", "&Search for Orphans");
-
-    mnuOptions = menuBar()->addMenu("&Options");
-    mnuOptions->setObjectName("mnuOptions");
-    mnuSettings = action(mnuOptions, "mnuSettings", "Settings...");
-    mnuAbout = action(mnuOptions, "mnuAbout", "About...");
-
-    GuardedConnect(mnuNew, &QAction::triggered, this, &frmMain::mnuNew_Click);
-    GuardedConnect(mnuOpen, &QAction::triggered, this, &frmMain::mnuOpen_Click);
-    GuardedConnect(mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
-    GuardedConnect(mnuSaveAs, &QAction::triggered, this, &frmMain::mnuSaveAs_Click);
-    GuardedConnect(mnuExport, &QAction::triggered, this, &frmMain::mnuExport_Click);
-    GuardedConnect(mnuExportUtf8, &QAction::triggered, this, &frmMain::mnuExportUtf8_Click);
-    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
-    GuardedConnect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
-    // The clipboard commands act on what is being typed: it stays open for them.
-    GuardedInputConnect(mnuCut, &QAction::triggered, this, &frmMain::mnuCut_Click);
-    GuardedInputConnect(mnuCopy, &QAction::triggered, this, &frmMain::mnuCopy_Click);
-    GuardedInputConnect(mnuPaste, &QAction::triggered, this, &frmMain::mnuPaste_Click);
-    GuardedInputConnect(mnuDelete, &QAction::triggered, this, &frmMain::mnuDelete_Click);
-    GuardedInputConnect(mnuSelectAll, &QAction::triggered, this, &frmMain::mnuSelectAll_Click);
-    GuardedConnect(mnuSettings, &QAction::triggered, this, &frmMain::mnuSettings_Click);
-    GuardedConnect(mnuImport, &QAction::triggered, this, &frmMain::mnuImport_Click);
-    GuardedConnect(mnuUndo, &QAction::triggered, this, &frmMain::mnuUndo_Click);
-    GuardedConnect(mnuRedo, &QAction::triggered, this, &frmMain::mnuRedo_Click);
-    GuardedConnect(mnuFind, &QAction::triggered, this, &frmMain::mnuFind_Click);
-    GuardedConnect(mnuFindParents, &QAction::triggered, this, &frmMain::mnuFindParents_Click);
-    GuardedConnect(mnuOrphans, &QAction::triggered, this, &frmMain::mnuOrphans_Click);
-
-    for (int i = 0; i < 4; ++i) {
-        statusPanel[i] = new QLabel(this);
-        statusPanel[i]->setObjectName("statusPanel" + QString::number(i + 1));
-        statusBar()->addWidget(statusPanel[i], i == 0 ? 2 : 1);
-    }
-    statusBar()->setObjectName("statusBar");
-    prgOne = new QProgressBar(this);
-    prgOne->setObjectName("prgOne");
-    prgOne->setRange(0, 1000);
-    prgOne->setTextVisible(false);
-    prgOne->hide();
-}
-
-void frmMain::SetRecentFileEntry(int index, const std::string& caption, bool visible) {
-    mnuRecentFile[index]->setText(FromPath(caption));
-    mnuRecentFile[index]->setVisible(visible);
-}
-
-void frmMain::SetRecentFileSeparatorVisible(bool visible) {
-    mnuLine->setVisible(visible);
 }
 
 void frmMain::Form_Load() {
@@ -181,17 +74,10 @@ void frmMain::Form_Load() {
     UpdateStatusBar("", 0, 0, 0);
     gDatabase->screenDisplayFlag = true;
     if (auto* hooks = dynamic_cast<QtPlatformHooks*>(&Platform())) hooks->progressBar = prgOne;
-    if (!gDatabase->GetFileName().empty()) {
-        if (OpenDatabase()) return;
-        // The named file could not be opened: the window shows a new database
-        // rather than nothing.
-        gDatabase->SetFileName("");
-    }
-    gDatabase->TargetApp = 0;
-    if (AddNewDatabase()) OfferRecovery("");
+    documents->OpenAtStart();
 }
 
-void frmMain::ShowProgressInPlaceOfStatus(bool show) {
+void frmMain::ShowFileProgress(bool show) {
     if (show) {
         for (QLabel* panel : statusPanel) panel->hide();
         statusBar()->addWidget(prgOne, 1);
@@ -205,38 +91,8 @@ void frmMain::ShowProgressInPlaceOfStatus(bool show) {
     statusBar()->repaint();
 }
 
-bool frmMain::RunFileOperation(const std::function<bool()>& operation) {
-    ShowProgressInPlaceOfStatus(true);
-    fileOperationBusy = true;
-    // However the operation ends, the window comes back, and a close asked for
-    // while the file was busy runs then, with its save question.
-    struct End {
-        frmMain& window;
-        ~End() {
-            window.fileOperationBusy = false;
-            window.ShowProgressInPlaceOfStatus(false);
-            if (std::exchange(window.closeRequested, false)) {
-                QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
-            }
-        }
-    } end{*this};
-    return operation();
-}
-
 bool frmMain::OpenDatabase() {
-    if (!RunFileOperation([] { return gDatabase->OpenDatabase(true, &DiskWatch::MayOpen); })) {
-        return false;
-    }
-    gRecentFiles->PushRecentFile(gDatabase->GetFileName());
-    RefreshDisplayFromDatabaseObject();
-    OfferRecovery(gDatabase->GetFileName());
-    return true;
-}
-
-void frmMain::SetCaptionFromFileName(const std::string& fileName) {
-    std::string part = fileName.empty() ? std::string(kUntitled) : GetFileNamePart(fileName);
-    setWindowTitle(QString(kAppTitle) + " - " + FromPath(part) + "[*]");
-    setWindowModified(gDatabase->IsDirty());
+    return documents->OpenDatabase();
 }
 
 namespace {
@@ -257,148 +113,64 @@ void frmMain::RefreshHeaderBoxes() {
     lblAppType->setText(TargetAppCaption(gDatabase->TargetApp));
 }
 
-void frmMain::RefreshDisplayFromDatabaseObject() {
+void frmMain::ShowDatabase() {
     stockPane->ShowFirstTab();
-    gRecentFiles->PushRecentFile(gDatabase->GetFileName());
-    SetCaptionFromFileName(gDatabase->GetFileName());
-    // Another database: nothing of the previous one can be undone into it. A
-    // database read from a file is what the file holds; one built from a .vlx
-    // file is not saved yet.
-    session.Clear(!gDatabase->IsDirty());
-    diskWatch.Note(gDatabase->GetFileName());
     RefreshHeaderBoxes();
-    backList[0] = -1;
+    navigator->ClearBackList();
     FillItemGrid();
     gDatabase->nCurrentItem = -1;
     int32_t first = 1;
     GoToItemRow(first);
-    UpdateChangedState();
+    edits.UpdateChangedState();
 }
 
+std::string frmMain::TitleBoxText() const {
+    return ToAnsi(txtVellixName->text());
+}
+
+// ---- The document commands: the collaborator's
+
+void frmMain::RefreshDisplayFromDatabaseObject() {
+    documents->ShowNewDatabase();
+}
 void frmMain::ImportVellixFormat(std::string& filePath, bool NewDB) {
-    // The imported database replaces the open one: its changes are offered for
-    // saving first, as every other way of replacing it does.
-    if (NewDB && QuerySaveChanges()) return;
-    if (RunFileOperation([&] { return gDatabase->ImportVellixFormat(filePath, NewDB); })) {
-        RefreshDisplayFromDatabaseObject();
-    }
+    documents->ImportVellixFormat(filePath, NewDB);
 }
-
 bool frmMain::AddNewDatabase() {
-    if (!gDatabase->AddNewDatabase()) return false;
-    RefreshDisplayFromDatabaseObject();
-    return true;
+    return documents->AddNewDatabase();
 }
-
 bool frmMain::SaveDatabaseFile() {
-    if (TrimSpaces(ToAnsi(txtVellixName->text())).empty()) {
-        ReportMessage("No Name specified for this database.");
-        return false;
-    }
-    if (RoundHalfEven(LeadingNumber(gSettings->GetSetting("Unlinked Items Warning"))) == 1 &&
-        !CommandLineMode && !OrphanCheckAllowsSave()) {
-        return false;
-    }
-    if (gDatabase->GetFileName().empty()) {
-        std::string chosen =
-            SaveFileDialog("Select Windows Filename for Palm Database:", "", "", 0);
-        if (chosen.empty()) return false;
-        if (chosen.size() < 4 || !EqualsNoCase(chosen.substr(chosen.size() - 4), ".pdb")) {
-            chosen += ".pdb";
-            // The dialog asked about the name as typed; the file written is this one.
-            if (FileExists(chosen) &&
-                Platform().ShowMessage(
-                    GetFileNamePart(chosen) + " already exists.\rDo you want to replace it?",
-                    kAppTitle, MessageButtons::YesNo) != MessageAnswer::Yes) {
-                return false;
-            }
-        }
-        gDatabase->SetFileName(chosen);
-    }
-    if (std::optional<bool> saved = SaveOverChangedFile()) return *saved;
-    SetCaptionFromFileName(gDatabase->GetFileName());
-    bool saved = RunFileOperation([] { return gDatabase->SaveDatabase(true); });
-    if (saved) {
-        gRecentFiles->PushRecentFile(gDatabase->GetFileName());
-        diskWatch.Note(gDatabase->GetFileName());
-        session.MarkSaved();
-    }
-    return saved;
+    return documents->SaveDatabaseFile();
 }
-
 bool frmMain::QuerySaveChanges() {
-    SaveChanges();
-    if (!gDatabase->IsDirty()) return false;
-    std::string name = gDatabase->GetFileName();
-    MessageAnswer answer =
-        Platform().ShowMessage("Do you want to save your changes to\r" +
-                                   (name.empty() ? std::string(kUntitled) : name) + "?",
-                               kAppTitle, MessageButtons::YesNoCancel);
-    if (answer == MessageAnswer::Cancel) return true;
-    // A save that stopped (no title, no file name chosen, a failed write) keeps the
-    // changes only in memory: going on would lose them.
-    if (answer == MessageAnswer::Yes) return !SaveDatabaseFile();
-    return false;
+    return documents->QuerySaveChanges();
 }
-
+void frmMain::OfferRecovery(const std::string& sourcePath) {
+    documents->OfferRecovery(sourcePath);
+}
 void frmMain::mnuNew_Click() {
-    if (QuerySaveChanges()) return;
-    int16_t previous = gDatabase->TargetApp;
-    gDatabase->TargetApp = -1;
-    // Closing the dialog without a choice cancels New: the open database stays.
-    if (!AddNewDatabase()) gDatabase->TargetApp = previous;
+    documents->New();
 }
-
 void frmMain::mnuOpen_Click() {
-    if (QuerySaveChanges()) return;
-    std::string remembered = gDatabase->GetFileName();
-    gDatabase->SetFileName("");
-    OpenDatabase();
-    if (gDatabase->GetFileName().empty()) gDatabase->SetFileName(remembered);
+    documents->Open();
 }
-
 void frmMain::mnuSave_Click() {
-    SaveChanges();
-    SaveDatabaseFile();
+    documents->Save();
 }
-
 void frmMain::mnuSaveAs_Click() {
-    SaveChanges();
-    std::string remembered = gDatabase->GetFileName();
-    gDatabase->SetFileName("");
-    SaveDatabaseFile();
-    if (gDatabase->GetFileName().empty()) gDatabase->SetFileName(remembered);
+    documents->SaveAs();
 }
-
 void frmMain::mnuExport_Click() {
-    ExportVellix(ExportTextForm::Windows1252CrLf);
+    documents->Export(ExportTextForm::Windows1252CrLf);
 }
-
 void frmMain::mnuExportUtf8_Click() {
-    ExportVellix(ExportTextForm::Utf8Lf);
+    documents->Export(ExportTextForm::Utf8Lf);
 }
-
-void frmMain::ExportVellix(ExportTextForm form) {
-    SaveChanges();
-    const std::string dir = SaveFileDialog(
-        "Export as .vlx into a new folder:", SafeFileBase(gDatabase->InfoPalmName), "", -1);
-    if (dir.empty()) return;
-    // A failure is reported by the command guard, naming the files already written.
-    ReportMessage(ExportSummary(dir, ExportVellixFolder(dir, false, form)));
-}
-
 void frmMain::mnuRecentFile_Click(int index) {
-    if (QuerySaveChanges()) return;
-    std::string remembered = gDatabase->GetFileName();
-    gDatabase->SetFileName(gRecentFiles->GetRecentFile(index));
-    if (OpenDatabase()) {
-        gRecentFiles->PushRecentFile(gDatabase->GetFileName());
-    } else {
-        // The window still shows the previous database: it keeps its own name,
-        // so a later Save cannot write it under the failed entry's name.
-        gDatabase->SetFileName(remembered);
-        gRecentFiles->RemoveRecentFile(index);
-    }
+    documents->OpenRecentFile(index);
+}
+void frmMain::OpenDroppedFile(const QString& path) {
+    documents->OpenDroppedFile(path);
 }
 
 void frmMain::mnuSettings_Click() {
@@ -408,29 +180,16 @@ void frmMain::mnuSettings_Click() {
     ResizeMe();
 }
 
-namespace {
-// The window's size and place live beside the settings, in a section of their own.
-constexpr const char* kWindowSection = "Vellix Editor Window";
-constexpr const char* kGeometryKey = "Geometry";
-}  // namespace
-
 void frmMain::RestoreWindowGeometry() {
-    IniFile file;
-    if (!file.Load(gSettings->GetFilePath())) return;
-    std::optional<std::string> saved = file.Get(kWindowSection, kGeometryKey);
-    if (!saved || saved->empty()) return;
+    const std::string saved = gSettings->GetWindowGeometry();
+    if (saved.empty()) return;
     // Qt puts a window that would lie off every screen back on one.
-    restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*saved)));
+    restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
 }
 
 void frmMain::SaveWindowGeometry() {
-    IniFile file;
-    const std::string path = gSettings->GetFilePath();
-    // A settings file that cannot be read is not replaced by one holding only
-    // the window's place.
-    if (!file.Load(path)) return;
-    file.Set(kWindowSection, kGeometryKey, saveGeometry().toBase64().toStdString());
-    file.Save(path);
+    // Written with the settings, by the one object that writes their file.
+    gSettings->SetWindowGeometry(saveGeometry().toBase64().toStdString());
 }
 
 void frmMain::mnuAbout_Click() {
@@ -453,56 +212,33 @@ void frmMain::cmdChangeApp_Click() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    if (CommandLineMode) {
-        event->accept();
-        return;
-    }
-    if (fileOperationBusy) {
-        // Asking to save in the middle of a read or write would act on half a
-        // database; the close is taken up once the file is done.
-        closeRequested = true;
-        event->ignore();
-        return;
-    }
-    bool keepOpen = true;
-    RunCommand([&] {
+    const bool mayClose = documents->MayClose([this] {
         SaveWindowGeometry();
         gSettings->Save();
-        keepOpen = QuerySaveChanges();
     });
-    if (keepOpen) {
+    if (mayClose) {
+        event->accept();
+    } else {
         event->ignore();
-        return;
     }
-    // A normal exit: whatever was not saved was given up on purpose.
-    recovery->Discard();
-    event->accept();
 }
-
-namespace {
-// The one local .pdb file that a drag carries, or "".
-QString DroppedDatabase(const QMimeData* data) {
-    if (!data->hasUrls() || data->urls().size() != 1) return {};
-    QString path = data->urls().first().toLocalFile();
-    return path.endsWith(".pdb", Qt::CaseInsensitive) ? path : QString();
-}
-}  // namespace
 
 void frmMain::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedDatabase(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (!DocumentCommands::DroppedDatabase(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
 }
 
 void frmMain::dropEvent(QDropEvent* event) {
-    QString path = DroppedDatabase(event->mimeData());
+    QString path = DocumentCommands::DroppedDatabase(event->mimeData());
     if (path.isEmpty()) return;
     event->acceptProposedAction();
     RunCommand([this, path] { OpenDroppedFile(path); });
 }
 
-void frmMain::OpenDroppedFile(const QString& path) {
-    if (QuerySaveChanges()) return;
-    std::string remembered = gDatabase->GetFileName();
-    gDatabase->SetFileName(ToPath(path));
-    // A refused file leaves the window on the previous database and its name.
-    if (!OpenDatabase()) gDatabase->SetFileName(remembered);
+void frmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        documents->WindowActivated();
+    }
 }

@@ -3,15 +3,13 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "DiskWatch.h"
-#include "EditSession.h"
+#include "DocumentCommands.h"
+#include "EditRecorder.h"
+#include "ItemNavigator.h"
 #include "ItemPane.h"
-#include "VlxExport.h"
 #include "clsRecentFile.h"
 #include "clsVellixItem.h"
 
@@ -27,48 +25,39 @@ class TablePane;
 class TextPane;
 class QPushButton;
 class QWidget;
-class RecoveryKeeper;
 class SpreadGrid;
 
 // The main window: the open database's header boxes, the item grid on the left,
 // the current item's pane on the right, the font samples, menus and status bar.
 // Controls carry their names as objectName, so tests find them by name.
-// Split by concern: document commands (frmMain.cpp), item grid and navigation
-// (frmMain_items.cpp), the current item pane (frmMain_pane.cpp), layout and
-// fonts (frmMain_layout.cpp), adding, deleting, moving and importing items and
-// the link searches (frmMain_structure.cpp), undo, redo and finding an item
-// (frmMain_history.cpp), the file on disk: recovery copies and changes made by
-// others (frmMain_disk.cpp).
-class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObserver {
+// Split by concern: the document commands (DocumentCommands), the item navigator
+// (ItemNavigator: the grid, Back, Contents and the find box), the current item pane
+// (frmMain_pane.cpp), layout and fonts (frmMain_layout.cpp), adding, deleting, moving and importing
+// items and the link searches (frmMain_structure.cpp), undo and redo (frmMain_history.cpp).
+class frmMain : public QMainWindow,
+                public RecentFileMenu,
+                private ItemArrayObserver,
+                private DocumentView,
+                private EditView {
     Q_OBJECT
   public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // ---- Document commands ---------------------------------------------------
+    // ---- Document commands: DocumentCommands's, which says what each does
     void Form_Load();
     bool OpenDatabase();
-    // True when the file was written.
     bool SaveDatabaseFile();
-    // True when the user chose Cancel, or chose Yes and the save did not complete:
-    // the command that asked must not go on and lose the changes.
     bool QuerySaveChanges();
     void RefreshDisplayFromDatabaseObject();
-    // False when the target application dialog was closed without a choice; the
-    // open database is then kept.
     bool AddNewDatabase();
-    // Offers a recovery copy of sourcePath that a crashed program left, and
-    // shows it as the changed database when the user restores it.
     void OfferRecovery(const std::string& sourcePath);
-    RecoveryKeeper& Recovery() const { return *recovery; }
+    RecoveryKeeper& Recovery() const { return documents->Recovery(); }
 
-    // ---- Item grid and navigation
-    // ----------------------------------------------
+    // ---- Item grid and navigation: ItemNavigator's
     void AddItemRow(const QString& name, int16_t kind, int32_t position);
     void SetItemRow(int32_t index, const QString& name, int16_t kind);
-    // One row per item, anew.
     void FillItemGrid();
-    // What the grid shows for an item: its trimmed name, "Contents" for item 0.
     static QString ItemRowCaption(int32_t index);
     void RemoveItemRow(int32_t row);
     void GoToItemRow(int32_t& row);
@@ -76,14 +65,12 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     int16_t PopBackList();
 
     // ---- Current item pane
-    // -------------------------------------------------------
     void ChangeCurrentItem(int32_t row);
     void SaveChanges();
     void HandleBackColor(int16_t kind);
     void UpdateStatusBar(const QString& caption, int64_t db, int64_t item, int32_t count);
 
     // ---- Item structure
-    // ---------------------------------------------------------
     void AddNewItem();
     void DeleteCurrentItem();
     // Exchanges items a and b, their links and their grid rows.
@@ -99,18 +86,15 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     // Replaces the open database by one built from a .vlx file ("" asks).
     void ImportVellixFormat(std::string& filePath, bool NewDB);
     // The orphan warning before a save: true when the save may go on.
-    bool OrphanCheckAllowsSave();
+    bool OrphanCheckAllowsSave() override;
 
-    // ---- Undo, redo and finding an item
-    // ----------------------------------------
-    const EditHistory& History() const { return session.History(); }
-    // What is being typed (an open cell editor, the boxes, the text, the pane's
-    // boxes) stored as the edits it is. The command guard runs it before every
-    // command; a value that cannot be stored stops the command.
+    // ---- Undo and redo: EditRecorder's. CommitTyping stores what is being
+    // typed (a cell editor, the boxes, the pane); a value that cannot be stored
+    // stops the command that runs it.
+    const EditHistory& History() const { return edits.History(); }
     void CommitTyping();
 
     // ---- Layout and fonts
-    // ------------------------------------------------------
     void ResizeMe();
     // The current item's pane placed for the window's size, its contents untouched.
     void LayOutShownPane();
@@ -123,8 +107,6 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     void SetRecentFileEntry(int index, const std::string& caption, bool visible) override;
     void SetRecentFileSeparatorVisible(bool visible) override;
 
-    static constexpr int kBackListSize = 100;
-    std::array<int16_t, kBackListSize> backList{};
     bool itemLoadingFlag = false;
     int32_t lTextLength = 0;
     int64_t lItemSize = 0;
@@ -151,6 +133,8 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     void cmdContents_Click();
     void grdVellixItems_LeaveRow(int row, int newRow);
     void cmdEditHelpList_Click();
+    // The list maker over the stock pane's links, for "List Editor...".
+    void EditStockLinks();
     void txtItemName_Change();
     // The live size figures while the text pane is typed in; length as in the item.
     void txtTextItem_Change(int32_t length);
@@ -195,9 +179,6 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Runs a file read or write: the progress bar takes the status bar's place,
-    // and commands that arrive while the window repaints wait for the end.
-    bool RunFileOperation(const std::function<bool()>& operation);
     void CreateMenus();
     void CreateToolbar();
     // The window's size and place as the user left them, kept beside the settings.
@@ -207,9 +188,11 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     int ToolbarHeight() const;
     void SaveWindowGeometry();
     void CreateControls();
-    void ExportVellix(ExportTextForm form);
-    void SetCaptionFromFileName(const std::string& fileName);
-    void ShowProgressInPlaceOfStatus(bool show);
+    // DocumentView
+    void StoreTyping() override { SaveChanges(); }
+    void ShowDatabase() override;
+    std::string TitleBoxText() const override;
+    void ShowFileProgress(bool show) override;
 
     void SaveItemChanges();
     // True when a box holds an edit that storing would write into the database.
@@ -233,51 +216,28 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
 
     // The window follows the session, and the command guard commits its typing.
     void ConnectSession();
-    // After every step, undo and redo of the edit session: the "changed" state,
-    // the Undo and Redo entries and the status bar's sizes and count.
-    void SessionChanged();
-    // A step that threw was taken back: the grid and the pane show the items.
-    void SessionRolledBack(int32_t current);
-    // The "changed" state and the Undo and Redo entries follow the history and
-    // the boxes.
-    void UpdateChangedState();
-    // After an undo or redo: the header boxes show the database again and the
-    // step's item becomes current.
-    void ShowAfterHistoryMove(int32_t current);
+    // EditView: after every step the status bar's sizes and count; after an
+    // undo or redo the header boxes show the database again and the step's item
+    // becomes current.
+    bool HasUnstoredEdits() override { return HeaderBoxesDiffer() || ItemPaneDiffers(); }
+    void ShowAfterHistoryMove(int32_t current, bool refill) override;
+    void ShowDatabaseChanged() override;
     void RefreshHeaderBoxes();
     void GoToItem(int32_t index);
+    // Exchanges items a and b and their grid rows as a part of step.
+    void SwapItemsIn(EditStep& step, int32_t a, int32_t b);
+    // Moves the current item to place, the item there taking its place.
+    void MoveCurrentItemTo(int32_t place);
     // The import dialog, and what the window does with its answer.
     void ShowImportDialog();
     void ImportOneItem(int16_t kind, const QString& name);
-    void FindNextItem(int32_t from);
 
-    // Menus
-    QMenu* mnuFile = nullptr;
-    QAction* mnuNew = nullptr;
-    QAction* mnuOpen = nullptr;
-    QAction* mnuSave = nullptr;
-    QAction* mnuSaveAs = nullptr;
-    QAction* mnuExport = nullptr;
-    QAction* mnuExportUtf8 = nullptr;
-    QAction* mnuImport = nullptr;
-    QAction* mnuLine2 = nullptr;
-    std::array<QAction*, clsRecentFile::kCount> mnuRecentFile{};
-    QAction* mnuLine = nullptr;
-    QAction* mnuExit = nullptr;
+    // The menu entries that the window changes as it goes.
     QMenu* mnuEdit = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
-    QAction* mnuCut = nullptr;
-    QAction* mnuCopy = nullptr;
-    QAction* mnuPaste = nullptr;
-    QAction* mnuDelete = nullptr;
-    QAction* mnuSelectAll = nullptr;
-    QAction* mnuFind = nullptr;
-    QAction* mnuFindParents = nullptr;
-    QAction* mnuOrphans = nullptr;
-    QMenu* mnuOptions = nullptr;
-    QAction* mnuSettings = nullptr;
-    QAction* mnuAbout = nullptr;
+    std::array<QAction*, clsRecentFile::kCount> mnuRecentFile{};
+    QAction* mnuLine = nullptr;
 
     QToolBar* tbrMain = nullptr;
 
@@ -297,6 +257,8 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     QPushButton* cmdBack = nullptr;
     QPushButton* cmdContents = nullptr;
     QLineEdit* txtFind = nullptr;
+    // The grid, the back list, Back, Contents and the find box.
+    ItemNavigator* navigator = nullptr;
     QPushButton* cmdAddList = nullptr;
     QPushButton* cmdDeleteInfoItem = nullptr;
     QPushButton* cmdUp = nullptr;
@@ -317,21 +279,12 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
     std::array<QLabel*, 4> statusPanel{};
     QProgressBar* prgOne = nullptr;
 
-    // A file is being read or written; a close asked for meanwhile waits for it.
-    bool fileOperationBusy = false;
-    bool closeRequested = false;
-
     // Every change the window and its panes make to the database passes through
     // the session, which records it for undo and redo as it happens.
-    EditSession session;
-    // The copy of unsaved changes that survives a crash.
-    RecoveryKeeper* recovery = nullptr;
-    // The file as this window last read or wrote it.
-    DiskWatch diskWatch;
-    void OfferReloadIfChanged();
-    // Before a save over the file another program changed: nullopt goes on
-    // with the save, a value is the save's result (cancelled, or saved elsewhere).
-    std::optional<bool> SaveOverChangedFile();
+    EditRecorder edits;
+    EditSession& session = edits.Session();
+    // New, Open, Save, Export, the recent files, the file on disk and closing.
+    std::unique_ptr<DocumentCommands> documents;
 
     // ItemArrayObserver: the item grid follows what undo and redo do to the
     // items, row by row.

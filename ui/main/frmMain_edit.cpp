@@ -1,119 +1,48 @@
-// The Edit menu's clipboard commands, which act on whatever control has the
-// keyboard focus, and the toolbar across the top of the window.
+// The Edit menu's clipboard commands (ClipboardCommands) with the bitmap pane's
+// whole pictures, and the toolbar across the top of the window.
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QToolBar>
 
 #include "BitmapPane.h"
+#include "ClipboardCommands.h"
 #include "CommandGuard.h"
-#include "SpreadGrid.h"
-#include "TextBoxes.h"
 #include "ToolbarIcons.h"
 #include "frmMain.h"
 
 namespace {
-enum class ClipboardCommand { Cut, Copy, Paste, Delete, SelectAll };
-
-// The table pane's grid has a clipboard of its own, which works on blocks of
-// cells; every other control works on its selected text. A control without
-// either (a button, a list) makes the command do nothing.
-void RunClipboardCommand(ClipboardCommand command) {
-    QWidget* focused = QApplication::focusWidget();
-    if (!focused) return;
-    // On the bitmap pane, Copy and Paste take whole pictures.
+// On the bitmap pane, Copy and Paste take whole pictures, and the other
+// commands do nothing.
+bool BitmapPictures(QWidget* focused, ClipboardCommand command) {
     for (QWidget* widget = focused; widget; widget = widget->parentWidget()) {
         if (auto* pane = qobject_cast<BitmapPane*>(widget)) {
             if (command == ClipboardCommand::Copy) pane->CopyPicture();
             if (command == ClipboardCommand::Paste) pane->PastePicture();
-            return;
+            return true;
         }
     }
-    if (auto* grid = qobject_cast<SpreadGrid*>(focused)) {
-        if (command == ClipboardCommand::SelectAll) {
-            grid->selectAll();
-            return;
-        }
-        // Delete has no case of its own for the grid.
-        if (focused->objectName() != "grdTable" || command == ClipboardCommand::Delete) return;
-        grid->Action(command == ClipboardCommand::Copy  ? SpreadGrid::ActionClipboardCopy
-                     : command == ClipboardCommand::Cut ? SpreadGrid::ActionClipboardCut
-                                                        : SpreadGrid::ActionClipboardPaste);
-        return;
-    }
-    if (auto* box = qobject_cast<QLineEdit*>(focused)) {
-        switch (command) {
-            case ClipboardCommand::Cut:
-                if (box->isReadOnly()) return;
-                QGuiApplication::clipboard()->setText(box->selectedText());
-                box->insert(QString());  // replaces the selection, if any
-                break;
-            case ClipboardCommand::Copy:
-                QGuiApplication::clipboard()->setText(box->selectedText());
-                break;
-            case ClipboardCommand::Paste:
-                // Through the box's validator and length limit, as typing is.
-                if (!box->isReadOnly()) box->insert(QGuiApplication::clipboard()->text());
-                break;
-            case ClipboardCommand::Delete:
-                if (!box->isReadOnly()) box->insert(QString());
-                break;
-            case ClipboardCommand::SelectAll:
-                box->selectAll();
-                break;
-        }
-        return;
-    }
-    if (auto* text = qobject_cast<QPlainTextEdit*>(focused)) {
-        QTextCursor cursor = text->textCursor();
-        switch (command) {
-            case ClipboardCommand::Cut:
-                if (text->isReadOnly()) return;
-                QGuiApplication::clipboard()->setText(RawSelectedText(text));
-                cursor.removeSelectedText();
-                text->setTextCursor(cursor);
-                break;
-            case ClipboardCommand::Copy:
-                QGuiApplication::clipboard()->setText(RawSelectedText(text));
-                break;
-            case ClipboardCommand::Paste:
-                // Through the box's own paste, which filters what may not be stored.
-                if (!text->isReadOnly()) text->paste();
-                break;
-            case ClipboardCommand::Delete:
-                if (text->isReadOnly()) return;
-                cursor.removeSelectedText();
-                text->setTextCursor(cursor);
-                break;
-            case ClipboardCommand::SelectAll:
-                text->selectAll();
-                break;
-        }
-    }
+    return false;
 }
 }  // namespace
 
 void frmMain::mnuCut_Click() {
-    RunClipboardCommand(ClipboardCommand::Cut);
+    RunClipboardCommand(ClipboardCommand::Cut, BitmapPictures);
 }
 
 void frmMain::mnuCopy_Click() {
-    RunClipboardCommand(ClipboardCommand::Copy);
+    RunClipboardCommand(ClipboardCommand::Copy, BitmapPictures);
 }
 
 void frmMain::mnuPaste_Click() {
-    RunClipboardCommand(ClipboardCommand::Paste);
+    RunClipboardCommand(ClipboardCommand::Paste, BitmapPictures);
 }
 
 void frmMain::mnuDelete_Click() {
-    RunClipboardCommand(ClipboardCommand::Delete);
+    RunClipboardCommand(ClipboardCommand::Delete, BitmapPictures);
 }
 
 void frmMain::mnuSelectAll_Click() {
-    RunClipboardCommand(ClipboardCommand::SelectAll);
+    RunClipboardCommand(ClipboardCommand::SelectAll, BitmapPictures);
 }
 
 void frmMain::CreateToolbar() {

@@ -1,8 +1,8 @@
-// Undo and redo of every change the window makes to the database, the
-// "changed" state that follows them, and finding an item by a part of its name.
+// What the window shows of the edit session (EditRecorder): the status bar, the
+// items after an undo or redo, the item rows as steps touch them; and the find
+// box's commands.
 
 #include <QAction>
-#include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
 
@@ -17,24 +17,27 @@
 #include "frmMain.h"
 
 void frmMain::ConnectSession() {
-    session.onChanged = [this] { SessionChanged(); };
-    session.onRolledBack = [this](int32_t current) { SessionRolledBack(current); };
-    SetTypingCommitter([this] { CommitTyping(); });
+    edits.Attach(static_cast<EditView&>(*this), static_cast<ItemArrayObserver&>(*this), mnuUndo,
+                 mnuRedo);
     // A cell being typed into can be undone too: the menu looks when it opens.
     connect(mnuEdit, &QMenu::aboutToShow, this,
-            [this] { RunInputHandler([this] { UpdateChangedState(); }); });
+            [this] { RunInputHandler([this] { edits.UpdateChangedState(); }); });
 }
 
 void frmMain::CommitTyping() {
-    if (!gDatabase.exists()) return;
-    SaveChanges();
-    // Typing after the command is a step of its own.
-    session.EndGroup();
+    edits.CommitTyping();
 }
 
-void frmMain::SessionChanged() {
-    UpdateChangedState();
-    recovery->DatabaseChanged(gDatabase->IsDirty());
+void frmMain::mnuUndo_Click() {
+    edits.Undo();
+}
+
+void frmMain::mnuRedo_Click() {
+    edits.Redo();
+}
+
+void frmMain::ShowDatabaseChanged() {
+    documents->Recovery().DatabaseChanged(gDatabase->IsDirty());
     if (InfoItems.empty()) return;
     lDatabaseSize = gDatabase->CalcDBSize();
     const int32_t current = gDatabase->nCurrentItem;
@@ -45,46 +48,12 @@ void frmMain::SessionChanged() {
     UpdateStatusBar("-1", lDatabaseSize, lItemSize, GetItemCount());
 }
 
-void frmMain::SessionRolledBack(int32_t current) {
-    // Whatever the command did to the items was taken back; the grid and the
-    // pane show them again as they are.
-    FillItemGrid();
-    ShowAfterHistoryMove(current);
-}
-
-void frmMain::UpdateChangedState() {
-    if (InfoItems.empty()) return;
-    const bool unstored = HeaderBoxesDiffer() || ItemPaneDiffers();
-    gDatabase->SetDirty(!session.AtSavedPoint() || unstored);
-    // Edits still in the boxes are stored, then undone.
-    mnuUndo->setEnabled(session.CanUndo() || unstored);
-    mnuRedo->setEnabled(session.CanRedo());
-}
-
-void frmMain::mnuUndo_Click() {
-    // What was being typed is a step of its own (the command guard stored it),
-    // and this undoes it.
-    SaveChanges();
-    if (!session.CanUndo()) return;
-    gDatabase->nCurrentItem = -1;
-    const EditStep* step = session.Undo(this);
-    ShowAfterHistoryMove(step->currentBefore);
-}
-
-void frmMain::mnuRedo_Click() {
-    SaveChanges();
-    if (!session.CanRedo()) return;
-    gDatabase->nCurrentItem = -1;
-    const EditStep* step = session.Redo(this);
-    ShowAfterHistoryMove(step->currentAfter);
-}
-
-void frmMain::ShowAfterHistoryMove(int32_t current) {
+void frmMain::ShowAfterHistoryMove(int32_t current, bool refill) {
+    if (refill) FillItemGrid();
     RefreshHeaderBoxes();
     gDatabase->nCurrentItem = -1;
     int32_t row = std::clamp(current, 0, GetItemCount() - 1) + 1;
     GoToItemRow(row);
-    UpdateChangedState();
 }
 
 void frmMain::ItemInserted(int32_t index) {
@@ -103,32 +72,62 @@ void frmMain::HeaderChanged() {
     // The boxes are shown again once the whole step is undone or redone.
 }
 
-// ---- Finding an item ---------------------------------------------------------------
+// ---- The item grid and the back list: the navigator's ------------------------------
+
+void frmMain::AddItemRow(const QString& name, int16_t kind, int32_t position) {
+    navigator->AddItemRow(name, kind, position);
+}
+void frmMain::SetItemRow(int32_t index, const QString& name, int16_t kind) {
+    navigator->SetItemRow(index, name, kind);
+}
+void frmMain::FillItemGrid() {
+    navigator->FillItemGrid();
+}
+QString frmMain::ItemRowCaption(int32_t index) {
+    return ItemNavigator::ItemRowCaption(index);
+}
+void frmMain::RemoveItemRow(int32_t row) {
+    navigator->RemoveItemRow(row);
+}
+void frmMain::GoToItemRow(int32_t& row) {
+    navigator->GoToItemRow(row);
+}
+void frmMain::GoToItem(int32_t index) {
+    navigator->GoToItem(index);
+}
+void frmMain::AddCurrentItemToBackList(int16_t n) {
+    navigator->AddCurrentItemToBackList(n);
+}
+int16_t frmMain::PopBackList() {
+    return navigator->PopBackList();
+}
+
+// ---- Finding an item: the navigator's find box ------------------------------------
 
 void frmMain::mnuFind_Click() {
-    txtFind->setFocus(Qt::ShortcutFocusReason);
-    txtFind->selectAll();
+    navigator->FocusFind();
 }
 
 void frmMain::txtFind_Change() {
-    FindNextItem(std::max(gDatabase->nCurrentItem, 0));
+    navigator->FindNextItem(std::max(gDatabase->nCurrentItem, 0), gDatabase->nCurrentItem);
 }
 
 void frmMain::txtFind_Enter() {
-    FindNextItem(gDatabase->nCurrentItem + 1);
+    navigator->FindNextItem(gDatabase->nCurrentItem + 1, gDatabase->nCurrentItem);
 }
 
-void frmMain::FindNextItem(int32_t from) {
-    const QString typed = txtFind->text();
-    int32_t found = typed.isEmpty() ? -1 : FindItemByName(ToAnsi(typed), from);
-    // A box that finds nothing says so by its colour, and the status bar in words.
-    QPalette palette = txtFind->palette();
-    palette.setColor(QPalette::Base,
-                     found < 0 && !typed.isEmpty() ? QColor(255, 210, 210) : QColor(255, 255, 255));
-    txtFind->setPalette(palette);
-    if (found < 0) {
-        if (!typed.isEmpty()) UpdateStatusBar("No item name holds \"" + typed + "\"", 0, 0, 0);
-        return;
-    }
-    if (found != gDatabase->nCurrentItem) GoToItem(found);
+// ---- Back and Contents: the navigator's ------------------------------------------
+
+void frmMain::grdVellixItems_LeaveRow(int, int newRow) {
+    ChangeCurrentItem(newRow);
+}
+
+void frmMain::cmdBack_Click() {
+    SaveChanges();
+    gDatabase->nCurrentItem = -1;
+    navigator->GoBack();
+}
+
+void frmMain::cmdContents_Click() {
+    navigator->GoToContents();
 }

@@ -144,7 +144,6 @@ void frmMain::CreateControls() {
     // The box's clear button is named by its action.
     if (auto* clear = txtFind->findChild<QAction*>()) clear->setText("Clear the find box");
     RefuseNulCharacters(txtFind);
-    txtFind->installEventFilter(this);
 
     cmdAddList = button("cmdAddList", "&Add...");
     cmdDeleteInfoItem = button("cmdDeleteInfoItem", "&Delete");
@@ -212,6 +211,9 @@ void frmMain::CreateControls() {
     cmdBack = button("cmdBack", "&Back");
     cmdContents = button("cmdContents", "&Contents");
     cmdBack->hide();
+    navigator = new ItemNavigator(grdVellixItems, cmdBack, txtFind, this);
+    navigator->onRowEntered = [this](int32_t row) { grdVellixItems_LeaveRow(0, row); };
+    navigator->onFindMissed = [this](const QString& message) { UpdateStatusBar(message, 0, 0, 0); };
 
     // The designed places; ResizeMe adjusts what depends on the window's size.
     Place(lblMainDetailBack, 0, 0, 4680, 1320);
@@ -249,6 +251,8 @@ void frmMain::CreateControls() {
     GuardedConnect(cmdBack, &QPushButton::clicked, this, &frmMain::cmdBack_Click);
     GuardedConnect(cmdContents, &QPushButton::clicked, this, &frmMain::cmdContents_Click);
     GuardedConnect(listPane, &ListPane::editListRequested, this, &frmMain::cmdEditHelpList_Click);
+    // The stock pane's button is a command of its own already.
+    connect(stockPane, &StockPane::editLinksRequested, this, &frmMain::EditStockLinks);
     GuardedInputConnect(textPane, &TextPane::textLengthChanged, this, &frmMain::txtTextItem_Change);
     GuardedConnect(cmdAddList, &QPushButton::clicked, this, &frmMain::cmdAddList_Click);
     GuardedConnect(cmdDeleteInfoItem, &QPushButton::clicked, this,
@@ -366,12 +370,6 @@ void frmMain::lblFont_Click(int index) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    // Escape in the find box returns to the item list.
-    if (watched == txtFind && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        grdVellixItems->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
     for (int i = 0; i < 5; ++i) {
         if (watched != lblFont[i]) continue;
         const auto* key =

@@ -12,6 +12,7 @@
 #include "ListPane.h"
 #include "Messages.h"
 #include "SpreadGrid.h"
+#include "StockPane.h"
 #include "StringRoutines.h"
 #include "TextCodec.h"
 #include "TextPane.h"
@@ -46,15 +47,11 @@ int16_t frmMain::GetItemKind(int32_t index) {
 void frmMain::ChangeCurrentItem(int32_t row) {
     // While a file is read or written the window only repaints; the item shown
     // is decided once the file is done.
-    if (fileOperationBusy) return;
+    if (documents->FileBusy()) return;
     if (row < 1 || row > GetItemCount()) return;
     SaveChanges();
     gDatabase->nCurrentItem = row - 1;
-    AddCurrentItemToBackList(static_cast<int16_t>(gDatabase->nCurrentItem));
-    // Back shows when there is an entry below the current one. Deciding after the
-    // push keeps the button hidden when the same item is only shown again (after
-    // a resize or a font change) with nothing further back.
-    cmdBack->setVisible(backList[1] != -1);
+    navigator->NoteVisited(static_cast<int16_t>(gDatabase->nCurrentItem));
     int16_t kind = GetItemKind(gDatabase->nCurrentItem);
     if (!gDatabase->screenDisplayFlag) return;
     // Filling the boxes is not an edit: their change handlers stay quiet until the
@@ -141,17 +138,12 @@ bool frmMain::ItemPaneDiffers() {
 }
 
 void frmMain::MarkChangedIfPaneDiffers() {
-    // Once changed, the database stays changed until it is saved: nothing left to
-    // compare, which keeps typing in a long text quick.
-    if (itemLoadingFlag || fileOperationBusy || gDatabase->IsDirty() || InfoItems.empty()) return;
-    if (HeaderBoxesDiffer() || ItemPaneDiffers()) {
-        gDatabase->SetDirty(true);
-        mnuUndo->setEnabled(true);  // the edit is stored, then undone
-    }
+    if (itemLoadingFlag || documents->FileBusy() || InfoItems.empty()) return;
+    edits.MarkChangedIfUnstored();
 }
 
 void frmMain::SaveChanges() {
-    if (fileOperationBusy || !gDatabase->screenDisplayFlag || InfoItems.empty()) return;
+    if (documents->FileBusy() || !gDatabase->screenDisplayFlag || InfoItems.empty()) return;
     // A cell editor of any grid hands its text to its grid, which stores it.
     for (SpreadGrid* grid : findChildren<SpreadGrid*>()) grid->CommitEdit();
     // The item first: it is the part that can refuse what the boxes hold, and a
@@ -278,6 +270,14 @@ void frmMain::cmdEditHelpList_Click() {
         });
     }
     ChangeCurrentItem(current + 1);
+}
+
+void frmMain::EditStockLinks() {
+    const std::string links = stockPane->ShownLinks();
+    if (std::optional<std::string> chosen =
+            frmListMaker::EditList(this, links, "Stock Item Links")) {
+        stockPane->ChangeLinks(*chosen);
+    }
 }
 
 void frmMain::txtTextItem_Change(int32_t n) {

@@ -117,10 +117,23 @@ void frmMain::DeleteCurrentItem() {
 }
 
 void frmMain::SwapItems(int32_t a, int32_t b) {
+    session.Record([&](EditStep& step) { SwapItemsIn(step, a, b); });
+}
+
+void frmMain::SwapItemsIn(EditStep& step, int32_t a, int32_t b) {
+    step.SwapItems(a, b);
+    SetItemRow(a, ItemRowCaption(a), InfoItems[a]->GetType());
+    SetItemRow(b, ItemRowCaption(b), InfoItems[b]->GetType());
+}
+
+void frmMain::MoveCurrentItemTo(int32_t place) {
+    const int32_t current = gDatabase->nCurrentItem;
+    // One step: the exchange and the moved item current again in its new place.
     session.Record([&](EditStep& step) {
-        step.SwapItems(a, b);
-        SetItemRow(a, ItemRowCaption(a), InfoItems[a]->GetType());
-        SetItemRow(b, ItemRowCaption(b), InfoItems[b]->GetType());
+        gDatabase->nCurrentItem = -1;
+        SwapItemsIn(step, current, place);
+        int32_t row = place + 1;
+        GoToItemRow(row);
     });
 }
 
@@ -132,12 +145,7 @@ void frmMain::cmdUp_Click() {
         ReportMessage("This item can't be moved up.");
         return;
     }
-    session.Record([&](EditStep&) {
-        gDatabase->nCurrentItem = -1;
-        SwapItems(current, current - 1);
-        int32_t row = current;
-        GoToItemRow(row);
-    });
+    MoveCurrentItemTo(current - 1);
 }
 
 void frmMain::cmdDn_Click() {
@@ -151,12 +159,7 @@ void frmMain::cmdDn_Click() {
         ReportMessage("The contents item can't be moved down.");
         return;
     }
-    session.Record([&](EditStep&) {
-        gDatabase->nCurrentItem = -1;
-        SwapItems(current, current + 1);
-        int32_t row = current + 2;
-        GoToItemRow(row);
-    });
+    MoveCurrentItemTo(current + 1);
 }
 
 // ---- Imports ------------------------------------------------------------------
@@ -231,11 +234,6 @@ void frmMain::AppendRawText(std::string& filePath) {
 }
 
 // ---- Parents and orphans --------------------------------------------------------
-
-void frmMain::GoToItem(int32_t index) {
-    int32_t row = index + 1;
-    GoToItemRow(row);
-}
 
 void frmMain::mnuFindParents_Click() {
     const int32_t current = gDatabase->nCurrentItem;

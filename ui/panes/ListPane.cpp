@@ -58,7 +58,9 @@ void ListPane::LayoutPane(const PaneLayout& layout) {
     // "Edit List..." stands a little above the Back button.
     const int buttonTop = TwipsToPixels(layout.buttonTop) - TwipsToPixels(360) -
                           TwipsToPixels(375) - TwipsToPixels(kPaneTop);
-    lstListItems->setGeometry(0, 0, TwipsToPixels(width), TwipsToPixels(height));
+    // The list ends above the button, so the button never covers a row.
+    const int listHeight = std::min(TwipsToPixels(height), buttonTop - TwipsToPixels(60));
+    lstListItems->setGeometry(0, 0, TwipsToPixels(width), listHeight);
     cmdEditHelpList->setGeometry(0, buttonTop, TwipsToPixels(1095), TwipsToPixels(375));
     setGeometry(TwipsToPixels(4800), TwipsToPixels(kPaneTop),
                 std::max(lstListItems->width(), cmdEditHelpList->width()),

@@ -24,7 +24,6 @@
 #include "Twips.h"
 #include "VellixError.h"
 #include "clsVellixItem.h"
-#include "frmListMaker.h"
 
 namespace {
 // The stock fields: pair p has its label at 2p + 3 and its value at 2p + 4.
@@ -98,8 +97,6 @@ struct LoadingScope {
     ~LoadingScope() { flag = previous; }
 };
 }  // namespace
-
-StockPane::ListEditor StockPane::EditList = &frmListMaker::EditList;
 
 StockPane::StockPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, parent) {
     setObjectName("StockPane");
@@ -468,15 +465,23 @@ void StockPane::FillLinkList() {
 void StockPane::cmdStockListEditor_Click() {
     // The command guard has stored what was typed, so the list maker lists the
     // items as the window shows them.
+    if (ShownStockItem()) emit editLinksRequested();
+}
+
+std::string StockPane::ShownLinks() const {
+    const clsVellixItem* item = ShownStockItem();
+    return item ? item->GetList() : std::string();
+}
+
+void StockPane::ChangeLinks(const std::string& links) {
     const clsVellixItem* item = ShownStockItem();
     if (!item) return;
     const int32_t index = shownItem;
-    const std::string links = item->GetList();
-    std::optional<std::string> edited = EditList(window(), links, "Stock Item Links");
-    if (!edited || *edited == links) return;
+    const std::string before = item->GetList();
+    if (links == before) return;
     Editor().ChangeItem(index, [&](clsVellixItem& changed) {
-        changed.SetList(*edited);
-        return changed.GetList() != links;
+        changed.SetList(links);
+        return changed.GetList() != before;
     });
     if (index == shownItem) FillLinkList();
 }

@@ -19,17 +19,12 @@ class clsVellixItem;
 // The pane of a Stock item: the tab control tabStock with "General" (barcode, SKU
 // and description, stored when the pane is stored), "Inventory" (the label/value
 // pairs, written into the item at once: typing in one box is one step per visit)
-// and "Links" (the linked items, edited in the list maker and written at once).
+// and "Links" (the linked items, edited in the list maker that the window opens,
+// and written at once).
 class StockPane : public ItemPane {
     Q_OBJECT
   public:
     explicit StockPane(ItemEditor& editor, QWidget* parent = nullptr);
-
-    // The list maker as the pane opens it: the new list text on Done, nullopt on
-    // Cancel. Tests put a scripted answer in its place.
-    using ListEditor = std::function<std::optional<std::string>(
-        QWidget* parent, const std::string& list, const std::string& title)>;
-    static ListEditor EditList;
 
     QString ShowItem(int32_t index) override;
     bool StoreItem(int32_t index) override;
@@ -47,6 +42,15 @@ class StockPane : public ItemPane {
 
     // The item whose contents the pane shows; -1 before the first.
     int32_t ShownItem() const { return shownItem; }
+
+    // The shown item's links ("" without one), and changing them to links as one
+    // step, the list of links shown anew.
+    std::string ShownLinks() const;
+    void ChangeLinks(const std::string& links);
+
+  signals:
+    // "List Editor..." asks the window for the list maker over the shown links.
+    void editLinksRequested();
 
   public slots:
     void lstStockItems_Click();
