@@ -10,6 +10,7 @@
 
 #include "DiskWatch.h"
 #include "EditSession.h"
+#include "Filling.h"
 #include "ItemPane.h"
 #include "VlxExport.h"
 #include "clsRecentFile.h"
@@ -125,7 +126,7 @@ class frmMain : public QMainWindow, public RecentFileMenu, private ItemArrayObse
 
     static constexpr int kBackListSize = 100;
     std::array<int16_t, kBackListSize> backList{};
-    bool itemLoadingFlag = false;
+    Filling itemLoadingFlag;
     int32_t lTextLength = 0;
     int64_t lItemSize = 0;
     int64_t lDatabaseSize = 0;
