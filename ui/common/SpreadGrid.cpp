@@ -616,14 +616,6 @@ void SpreadGrid::SetAccessibleText(int col, int row, const QString& text) {
     model_->SetSpoken(col, row, text);
 }
 
-int SpreadGrid::TwipsToPixels(int twips) const {
-    return ::TwipsToPixels(twips);
-}
-
-int SpreadGrid::PixelsToTwips(int pixels) const {
-    return ::PixelsToTwips(pixels);
-}
-
 void SpreadGrid::SetColWidthTwips(int col, int twips) {
     if (col < 0) return;
     if (static_cast<size_t>(col) >= widths_.size())

@@ -86,10 +86,6 @@ class SpreadGrid : public QTableView {
     void SetRedraw(bool on);
     bool Redraw() const { return redraw_; }
 
-    // Pixels (device-independent) for a width in twips on this screen, and back.
-    int TwipsToPixels(int twips) const;
-    int PixelsToTwips(int pixels) const;
-
     // Hands the text of an open cell editor to the grid, as Tab in the editor
     // does (cellChanged when it differs), and closes the editor; the focus stays
     // on the grid. Nothing happens when no cell is being edited.

@@ -25,8 +25,7 @@ namespace {
 constexpr int kGridTop = 360;
 constexpr int kRowHeadingWidth = 400;
 // A width cell of -1 asks for the usual width.
-constexpr int kDefaultColumnWidth = 75;
-constexpr int kMaxColumnWidth = 250;
+constexpr int kUsualColumnWidth = 75;
 // Narrower columns would hide their text; a typed width beyond any screen is
 // drawn as this many units, so the twips stay countable.
 constexpr double kMinShownWidth = 20;
@@ -51,8 +50,8 @@ int TwipsPerWidthUnit(int16_t fontIndex) {
 // A width cell as the byte the table stores.
 uint8_t StoredWidth(const QString& text) {
     long long width = RoundHalfEven(LeadingNumberOf(text));
-    if (width == -1) return kDefaultColumnWidth;
-    return static_cast<uint8_t>(std::clamp<long long>(width, 0, kMaxColumnWidth));
+    if (width == -1) return kUsualColumnWidth;
+    return static_cast<uint8_t>(std::clamp<long long>(width, 0, kWidestColumn));
 }
 
 // A cell's text as stored: a NUL would end the cell early and shift every cell
