@@ -131,6 +131,7 @@ class SpreadGrid : public QTableView {
     void MoveCurrent(int row, int col);
     void ApplyColumnWidths();
     bool TextFits(const QModelIndex& index) const;
+    bool HeadingFits(Qt::Orientation orientation, int section, const QString& text) const;
     void ApplyRowHeadingWidth();
     void UpdateOverlays();
     void SyncOverlay(SpreadGridOverlay* overlay);

@@ -33,11 +33,12 @@ constexpr int kMinFormHeight = 3500;
 constexpr int kNominalFrameWidth = 8 * kTwipsPerPixel;
 constexpr int kNominalFrameHeight = 31 * kTwipsPerPixel;
 constexpr int kButtonHeight = 315;
-// The buttons between the lists take all but a pixel or two of the gap.
-constexpr int kListWidth = 3135;
-constexpr int kAllItemsLeft = 4560;
-constexpr int kMiddleButtonLeft = 3360;
-constexpr int kMiddleButtonWidth = 1170;
+// The buttons between the lists are as wide as their longest caption needs;
+// the lists leave them that room.
+constexpr int kListWidth = 2895;
+constexpr int kAllItemsLeft = 4800;
+constexpr int kMiddleButtonLeft = 3120;
+constexpr int kMiddleButtonWidth = 1575;
 constexpr int kStatusBarHeight = 300;
 
 // The text of an entry: the item's name and one blank. An index that names no
