@@ -24,7 +24,6 @@ namespace {
 
 constexpr size_t kNameFieldSize = clsDatabase::kItemNameFieldSize;
 constexpr size_t kStockHeaderSize = 12;
-constexpr size_t kMaxTableWidth = 250;
 
 uint16_t GetU16BE(const uint8_t* bytes) {
     return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
@@ -184,7 +183,7 @@ class Checker {
         }
         size_t wide = 0, first = 0;
         for (size_t c = 0; c < layout.cols; ++c) {
-            if (data[layout.widthsOffset + c] > kMaxTableWidth && wide++ == 0) first = c;
+            if (data[layout.widthsOffset + c] > kWidestColumn && wide++ == 0) first = c;
         }
         if (wide > 0) {
             ItemProblem(i, name,

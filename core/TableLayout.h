@@ -19,6 +19,11 @@ inline constexpr size_t kMaxLongTableSide = 65535;
 // Tables larger than this are refused, by the import and by the editor: the
 // handheld shows at most this many cells.
 inline constexpr int64_t kMaxTableCells = 64000;
+// A column's width byte counts the handheld's width units, and no column is
+// wider than this: the import, the editor and the check hold widths to it.
+inline constexpr uint8_t kWidestColumn = 250;
+// The width the table import gives a column when its file gives none.
+inline constexpr uint8_t kImportColumnWidth = 50;
 
 struct TableLayout {
     size_t rows = 0;

@@ -37,9 +37,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr size_t kMaxBaseLength = 40;
 constexpr std::string_view kLineEnd = "\r\n";
-// The width the table import gives a column when the file carries no widths.
-constexpr uint8_t kImportDefaultWidth = 50;
-constexpr uint8_t kMaxImportWidth = 250;
 // The name of the root while the root's own line is imported: the new database's
 // placeholder, which a list file can name then.
 constexpr std::string_view kPlaceholderRootName = "Untitled";
@@ -569,7 +566,7 @@ class Exporter {
         const std::vector<uint8_t>& data = item.RawData();
         return std::any_of(data.begin() + static_cast<long>(layout->widthsOffset),
                            data.begin() + static_cast<long>(layout->cellsOffset),
-                           [](uint8_t w) { return w != kImportDefaultWidth; });
+                           [](uint8_t w) { return w != kImportColumnWidth; });
     }
 
     std::string TableFile(const clsVellixItem& item) {
@@ -593,7 +590,7 @@ class Exporter {
             bool clamped = false;
             for (size_t c = 0; c < cols; ++c) {
                 const uint8_t width = data[layout->widthsOffset + c];
-                clamped |= width > kMaxImportWidth;
+                clamped |= width > kWidestColumn;
                 if (c > 0) file += '|';
                 file += std::to_string(width);
             }

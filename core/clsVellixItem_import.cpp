@@ -28,8 +28,6 @@ constexpr int16_t kStockFilter = 5;
 
 // The most fields a table line is split into while its columns are counted.
 constexpr int32_t kMaxBarFields = 25000;
-constexpr long long kMaxColumnWidth = 250;
-constexpr uint8_t kDefaultColumnWidth = 50;
 
 // The largest part of a Windows bitmap file that the bitmap conversion reads.
 constexpr size_t kMaxBitmapFileRead = 16u << 20;
@@ -274,12 +272,12 @@ bool clsVellixItem::ImportTableData(std::string_view contents, bool importColWid
     size_t nextLine = 0;
     int32_t widthFields = 0;
     if (importColWidths) widthFields = SplitBarFields(fields, lines[nextLine++], columnCount);
-    std::vector<uint8_t> widths(static_cast<size_t>(cols), kDefaultColumnWidth);
+    std::vector<uint8_t> widths(static_cast<size_t>(cols), kImportColumnWidth);
     for (int32_t j = 0; j < columnCount && j < widthFields; ++j) {
         const std::string& field = fields[static_cast<size_t>(j)];
         long long width = field.empty() ? 0 : RoundHalfEven(LeadingNumber(field));
         widths[static_cast<size_t>(j)] =
-            static_cast<uint8_t>(std::clamp(width, 0LL, kMaxColumnWidth));
+            static_cast<uint8_t>(std::clamp<long long>(width, 0, kWidestColumn));
     }
 
     std::vector<std::string> cells;

@@ -1,5 +1,7 @@
-# Fails when code below ui/ includes a Qt header: the converter must run without a
-# display, and the file code must stay free of the windowing toolkit.
+cmake_minimum_required(VERSION 3.25)
+# Fails when an include points up the layers. Code below ui/ includes no Qt
+# header: the converter must run without a display, and the file code must stay
+# free of the windowing toolkit.
 foreach(layer services bitmap core)
   file(GLOB_RECURSE sources ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
   foreach(source ${sources})
@@ -7,5 +9,35 @@ foreach(layer services bitmap core)
     if(hits)
       message(FATAL_ERROR "${source} includes Qt: ${hits}")
     endif()
+  endforeach()
+endforeach()
+
+# Inside ui/, each folder may include only its own headers and those of the
+# folders below it (common < dialogs < panes < main). The include paths already
+# refuse a bare name from above; this also catches a path written around them.
+set(ui_layers common dialogs panes main)
+list(LENGTH ui_layers count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  list(GET ui_layers ${i} layer)
+  set(above)
+  math(EXPR next "${i} + 1")
+  if(next LESS_EQUAL last)
+    foreach(j RANGE ${next} ${last})
+      list(GET ui_layers ${j} upper)
+      file(GLOB upper_headers RELATIVE ${ROOT}/ui/${upper} ${ROOT}/ui/${upper}/*.h)
+      list(APPEND above ${upper_headers})
+    endforeach()
+  endif()
+  file(GLOB sources ${ROOT}/ui/${layer}/*.h ${ROOT}/ui/${layer}/*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" included "${line}")
+      get_filename_component(name "${included}" NAME)
+      if(name IN_LIST above)
+        message(FATAL_ERROR "${source} (ui/${layer}) includes ${included} from a layer above it")
+      endif()
+    endforeach()
   endforeach()
 endforeach()

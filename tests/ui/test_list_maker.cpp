@@ -529,15 +529,18 @@ class ListMakerTest : public QObject {
         const QRect cur = widget("lstCurList")->geometry();
         const QRect all = widget("lstAllItems")->geometry();
         QCOMPARE(cur.topLeft(), at(120, 360));
-        QCOMPARE(cur.size(), QSize(TwipsToPixels(dw / 2 + 3135), TwipsToPixels(dh + 1550)));
+        QCOMPARE(cur.size(), QSize(TwipsToPixels(dw / 2 + 2895), TwipsToPixels(dh + 1550)));
         QCOMPARE(all.size(), cur.size());
-        QCOMPARE(all.topLeft(), at(dw / 2 + 4560, 360));
+        QCOMPARE(all.topLeft(), at(dw / 2 + 4800, 360));
         QCOMPARE(widget("lblAllItems")->x(), all.x());
         QCOMPARE(widget("lblAllItems")->width(), all.width());
         QCOMPARE(widget("lblCurList")->x(), cur.x());
         QCOMPARE(widget("lblCurList")->width(), cur.width());
         for (const char* middle : {"cmdAttach", "cmdRemove", "cmdUp", "cmdDn"}) {
-            QCOMPARE(widget(middle)->x(), TwipsToPixels(dw / 2 + 3360));
+            QCOMPARE(widget(middle)->x(), TwipsToPixels(dw / 2 + 3120));
+            // Between the lists, over neither.
+            QVERIFY(widget(middle)->x() > cur.right() &&
+                    widget(middle)->geometry().right() < all.x());
         }
         QCOMPARE(widget("cmdDone")->pos(), at(dw + 6480, dh + 2400));
         QCOMPARE(widget("cmdCancel")->pos(), at(dw + 5280, dh + 2400));

@@ -410,6 +410,23 @@ class TablePaneTest : public QObject, MainWindowHarness {
         }
     }
 
+    // A column too narrow for its heading shows the heading whole as a tooltip;
+    // a heading that fits shows none.
+    void cutHeadingsShowAsTooltips() {
+        constexpr size_t kCols = 120;
+        gSettings->SetSetting("ProportionalTableWidths", "1");
+        Build(BuildTableData(2, kCols, Bytes(kCols, 10), std::vector<std::string>(2 * kCols, "x"),
+                             false));
+        pane->ApplyItemFont(QFont(), 0);
+        pane->ShowItem(1);
+        const QAbstractItemModel* model = Table()->model();
+        auto tooltip = [&](int col) {
+            return model->headerData(col - 1, Qt::Horizontal, Qt::ToolTipRole).toString();
+        };
+        QCOMPARE(tooltip(1), QString());
+        QCOMPARE(tooltip(kCols), Table()->GetText(kCols, 0));
+    }
+
     void layoutFollowsTheSettings() {
         Build(kDefaultTable);
         gSettings->SetSetting("Fixed Table Rows", "1");

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <algorithm>
@@ -101,6 +102,13 @@ class SpreadGridModel : public QAbstractTableModel {
             else if (orientation == Qt::Vertical && section >= 0 && section < Rows())
                 spoken = &rows_[static_cast<size_t>(section)].spokenHeading;
             return spoken && !spoken->isEmpty() ? QVariant(*spoken) : QVariant();
+        }
+        if (role == Qt::ToolTipRole) {
+            // A heading cut off by its narrow column shows whole as a tooltip.
+            const QString heading = headerData(section, orientation, Qt::DisplayRole).toString();
+            if (heading.isEmpty() || !headingFits || headingFits(orientation, section, heading))
+                return {};
+            return heading;
         }
         if (role != Qt::DisplayRole)
             return QAbstractTableModel::headerData(section, orientation, role);
@@ -292,6 +300,8 @@ class SpreadGridModel : public QAbstractTableModel {
     // Whether a cell's text shows whole in its column; asked only when a tooltip is
     // wanted, so nothing is measured for rows nobody points at.
     std::function<bool(const QModelIndex&)> textFits;
+    // The same for a heading.
+    std::function<bool(Qt::Orientation, int, const QString&)> headingFits;
 
   private:
     // The whole text of a cell that is cut off; a cell of several lines is always
@@ -465,6 +475,9 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QTableView(parent), model_(new SpreadG
     model_->setParent(this);
     model_->onUserEdit = [this](int col, int row) { emit cellChanged(col, row); };
     model_->textFits = [this](const QModelIndex& index) { return TextFits(index); };
+    model_->headingFits = [this](Qt::Orientation orientation, int section, const QString& text) {
+        return HeadingFits(orientation, section, text);
+    };
     setModel(model_);
     setItemDelegate(new SpreadGridDelegate(this, this));
     setHorizontalScrollMode(ScrollPerPixel);
@@ -614,14 +627,6 @@ void SpreadGrid::SetPicture(int col, int row, const QIcon& icon, bool centred) {
 
 void SpreadGrid::SetAccessibleText(int col, int row, const QString& text) {
     model_->SetSpoken(col, row, text);
-}
-
-int SpreadGrid::TwipsToPixels(int twips) const {
-    return ::TwipsToPixels(twips);
-}
-
-int SpreadGrid::PixelsToTwips(int pixels) const {
-    return ::PixelsToTwips(pixels);
 }
 
 void SpreadGrid::SetColWidthTwips(int col, int twips) {
@@ -884,6 +889,14 @@ bool SpreadGrid::TextFits(const QModelIndex& index) const {
     initViewItemOption(&option);
     const QSize needed = itemDelegateForIndex(index)->sizeHint(option, index);
     return needed.width() <= columnWidth(index.column());
+}
+
+bool SpreadGrid::HeadingFits(Qt::Orientation orientation, int section, const QString& text) const {
+    const QHeaderView* header =
+        orientation == Qt::Horizontal ? horizontalHeader() : verticalHeader();
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int room = orientation == Qt::Horizontal ? header->sectionSize(section) : header->width();
+    return header->fontMetrics().horizontalAdvance(text) + 2 * margin <= room;
 }
 
 void SpreadGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

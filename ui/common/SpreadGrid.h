@@ -86,10 +86,6 @@ class SpreadGrid : public QTableView {
     void SetRedraw(bool on);
     bool Redraw() const { return redraw_; }
 
-    // Pixels (device-independent) for a width in twips on this screen, and back.
-    int TwipsToPixels(int twips) const;
-    int PixelsToTwips(int pixels) const;
-
     // Hands the text of an open cell editor to the grid, as Tab in the editor
     // does (cellChanged when it differs), and closes the editor; the focus stays
     // on the grid. Nothing happens when no cell is being edited.
@@ -135,6 +131,7 @@ class SpreadGrid : public QTableView {
     void MoveCurrent(int row, int col);
     void ApplyColumnWidths();
     bool TextFits(const QModelIndex& index) const;
+    bool HeadingFits(Qt::Orientation orientation, int section, const QString& text) const;
     void ApplyRowHeadingWidth();
     void UpdateOverlays();
     void SyncOverlay(SpreadGridOverlay* overlay);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "Messages.h"
 #include "StringRoutines.h"
 
 namespace {
@@ -129,6 +130,16 @@ std::string DescribeCharacters(const QStringList& characters) {
         described += code;
     }
     return described;
+}
+
+void ReportUnstorable(const QStringList& characters, const std::string& where) {
+    if (characters.isEmpty()) return;
+    ReportMessage("Some characters cannot be stored in " + where +
+                  " and were stored as \"?\": " + DescribeCharacters(characters) + ".");
+}
+
+void ReportUnstorable(const QStringList& characters, int32_t index, const std::string& name) {
+    ReportUnstorable(characters, "item " + std::to_string(index) + " \"" + name + "\"");
 }
 
 QString FromPath(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <string>
 
 // The files hold single bytes of Windows-1252; the windows show QStrings. These
@@ -23,6 +24,13 @@ std::string ItemTextFromBox(const QString& rawBoxText, QStringList* unstorable =
 
 // "U+2713, U+03A9": characters named so that a Windows-1252 message can show them.
 std::string DescribeCharacters(const QStringList& characters);
+
+// Tells the user which characters could not be stored in `where` ("the name
+// \"Box\"") and were stored as '?'; nothing when there are none. Every window,
+// pane and dialog says it this way.
+void ReportUnstorable(const QStringList& characters, const std::string& where);
+// The same for item `index`, named by its (trimmed) name.
+void ReportUnstorable(const QStringList& characters, int32_t index, const std::string& name);
 
 // File names are the system's own strings (UTF-8 here), not Windows-1252 text.
 QString FromPath(const std::string& path);

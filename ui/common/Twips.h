@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 // Window sizes are kept in twips: 15 twips are one device-independent pixel
 // (1/96 inch). Qt scales device-independent pixels on high-density screens, so
 // this one fixed ratio serves every screen.
@@ -13,3 +15,12 @@ inline int TwipsToPixels(int twips) {
 inline int PixelsToTwips(int pixels) {
     return pixels * kTwipsPerPixel;
 }
+
+// Layout figures are written in twips; Px keeps them readable.
+inline int Px(int twips) {
+    return TwipsToPixels(twips);
+}
+
+// Places a control inside its parent; every figure is in twips, measured from
+// the parent's top left corner.
+void Place(QWidget* widget, int left, int top, int width, int height);

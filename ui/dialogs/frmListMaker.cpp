@@ -14,6 +14,7 @@
 #include "Accessibility.h"
 #include "ComRoutines.h"
 #include "CommandGuard.h"
+#include "Fonts.h"
 #include "ItemStore.h"
 #include "ListEntryModel.h"
 #include "Messages.h"
@@ -21,14 +22,6 @@
 #include "Twips.h"
 
 namespace {
-
-// Layout figures are written in twips; Px keeps them readable.
-int Px(int twips) {
-    return TwipsToPixels(twips);
-}
-void Place(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(Px(left), Px(top), Px(width), Px(height));
-}
 
 constexpr int kFormWidth = 8000;
 constexpr int kFormHeight = 5000;
@@ -40,7 +33,12 @@ constexpr int kMinFormHeight = 3500;
 constexpr int kNominalFrameWidth = 8 * kTwipsPerPixel;
 constexpr int kNominalFrameHeight = 31 * kTwipsPerPixel;
 constexpr int kButtonHeight = 315;
-constexpr int kMiddleButtonWidth = 1170;
+// The buttons between the lists are as wide as their longest caption needs;
+// the lists leave them that room.
+constexpr int kListWidth = 2895;
+constexpr int kAllItemsLeft = 4800;
+constexpr int kMiddleButtonLeft = 3120;
+constexpr int kMiddleButtonWidth = 1575;
 constexpr int kStatusBarHeight = 300;
 
 // The text of an entry: the item's name and one blank. An index that names no
@@ -89,15 +87,6 @@ void FocusRow(QListView* view, int row) {
     if (index.isValid()) view->scrollTo(index);
 }
 
-QFont DialogFont() {
-    // Narrow faces first: the buttons between the lists are only as wide as the
-    // gap the lists leave.
-    QFont font;
-    font.setFamilies({"Tahoma", "Liberation Sans", "Arial", "DejaVu Sans Condensed", "Sans Serif"});
-    font.setPointSizeF(8);
-    return font;
-}
-
 }  // namespace
 
 frmListMaker::frmListMaker(QWidget* parent, const std::string& list, const std::string& title)
@@ -113,7 +102,7 @@ frmListMaker::frmListMaker(QWidget* parent, const std::string& list, const std::
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     if (parent) setWindowIcon(parent->window()->windowIcon());
-    setFont(DialogFont());
+    setFont(NamedFont("Tahoma", 8));
     CreateControls();
     Form_Load(indices);
     // Below the smallest layout the controls would overlap.
@@ -192,15 +181,14 @@ void frmListMaker::CreateControls() {
     }
 
     // The places that do not follow the window's size.
-    Place(lblCurList, 120, 120, 3135, 240);
-    Place(lstCurList, 120, 360, 3135, 3050);
-    Place(lblAllItems, 4560, 120, 3135, 240);
-    Place(lstAllItems, 4560, 360, 3135, 3050);
-    // The buttons between the lists take all but a pixel or two of the gap.
-    Place(cmdAttach, 3360, 360, kMiddleButtonWidth, kButtonHeight);
-    Place(cmdRemove, 3360, 780, kMiddleButtonWidth, kButtonHeight);
-    Place(cmdUp, 3360, 1200, kMiddleButtonWidth, kButtonHeight);
-    Place(cmdDn, 3360, 1560, kMiddleButtonWidth, kButtonHeight);
+    Place(lblCurList, 120, 120, kListWidth, 240);
+    Place(lstCurList, 120, 360, kListWidth, 3050);
+    Place(lblAllItems, kAllItemsLeft, 120, kListWidth, 240);
+    Place(lstAllItems, kAllItemsLeft, 360, kListWidth, 3050);
+    Place(cmdAttach, kMiddleButtonLeft, 360, kMiddleButtonWidth, kButtonHeight);
+    Place(cmdRemove, kMiddleButtonLeft, 780, kMiddleButtonWidth, kButtonHeight);
+    Place(cmdUp, kMiddleButtonLeft, 1200, kMiddleButtonWidth, kButtonHeight);
+    Place(cmdDn, kMiddleButtonLeft, 1560, kMiddleButtonWidth, kButtonHeight);
     Place(cmdCurrentSelectAll, 120, 3540, 1215, kButtonHeight);
     Place(cmdSort, 120, 3900, 1215, kButtonHeight);
     Place(cmdRSort, 1440, 3900, 1215, kButtonHeight);
@@ -407,17 +395,18 @@ void frmListMaker::ResizeMe() {
     const int formHeight = std::max(PixelsToTwips(height()) + kNominalFrameHeight, kMinFormHeight);
     const int dw = formWidth - kMinFormWidth;
     const int dh = formHeight - kMinFormHeight;
-    const int listWidth = dw / 2 + 3135;
+    const int listWidth = dw / 2 + kListWidth;
     const int listHeight = dh + 1550;
 
     lstCurList->resize(Px(listWidth), Px(listHeight));
     lblCurList->setGeometry(lstCurList->x(), lblCurList->y(), lstCurList->width(),
                             lblCurList->height());
-    lstAllItems->setGeometry(Px(dw / 2 + 4560), lstAllItems->y(), Px(listWidth), Px(listHeight));
+    lstAllItems->setGeometry(Px(dw / 2 + kAllItemsLeft), lstAllItems->y(), Px(listWidth),
+                             Px(listHeight));
     lblAllItems->setGeometry(lstAllItems->x(), lblAllItems->y(), lstAllItems->width(),
                              lblAllItems->height());
     for (QPushButton* middle : {cmdAttach, cmdRemove, cmdUp, cmdDn}) {
-        middle->move(Px(dw / 2 + 3360), middle->y());
+        middle->move(Px(dw / 2 + kMiddleButtonLeft), middle->y());
     }
     cmdSort->move(cmdSort->x(), Px(dh + 2400));
     cmdRSort->move(cmdRSort->x(), Px(dh + 2400));

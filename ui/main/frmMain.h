@@ -8,6 +8,7 @@
 
 #include "DocumentCommands.h"
 #include "EditRecorder.h"
+#include "Filling.h"
 #include "ItemNavigator.h"
 #include "ItemPane.h"
 #include "clsRecentFile.h"
@@ -107,7 +108,7 @@ class frmMain : public QMainWindow,
     void SetRecentFileEntry(int index, const std::string& caption, bool visible) override;
     void SetRecentFileSeparatorVisible(bool visible) override;
 
-    bool itemLoadingFlag = false;
+    Filling itemLoadingFlag;
     int32_t lTextLength = 0;
     int64_t lItemSize = 0;
     int64_t lDatabaseSize = 0;

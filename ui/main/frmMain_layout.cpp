@@ -18,6 +18,7 @@
 #include "Accessibility.h"
 #include "BitmapPane.h"
 #include "CommandGuard.h"
+#include "Fonts.h"
 #include "ItemStore.h"
 #include "ListPane.h"
 #include "SpreadGrid.h"
@@ -32,14 +33,6 @@
 #include "frmMain.h"
 
 namespace {
-// Layout figures are written in twips; Px keeps them readable.
-int Px(int twips) {
-    return TwipsToPixels(twips);
-}
-void Place(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(Px(left), Px(top), Px(width), Px(height));
-}
-
 constexpr int kMinFormWidth = 8475;
 // The find box above the item list takes this much of the list's height.
 constexpr int kFindBoxHeight = 315;
@@ -71,11 +64,7 @@ const FontSample kFontSamples[5] = {
 
 QFont SampleFont(int index) {
     const FontSample& sample = kFontSamples[index];
-    QFont font;
-    font.setFamilies({sample.family, "Tahoma", "DejaVu Sans", "Liberation Sans", "Sans Serif"});
-    font.setPointSizeF(sample.points);
-    font.setBold(sample.bold);
-    return font;
+    return NamedFont(sample.family, sample.points, sample.bold);
 }
 }  // namespace
 
@@ -188,10 +177,7 @@ void frmMain::CreateControls() {
     txtItemName->setMaxLength(49);
     txtItemName->setAlignment(Qt::AlignCenter);
     txtItemName->setAccessibleName("Item name");
-    QFont nameFont;
-    nameFont.setFamilies({"Tahoma", "DejaVu Sans", "Sans Serif"});
-    nameFont.setPointSizeF(9.75);
-    txtItemName->setFont(nameFont);
+    txtItemName->setFont(NamedFont("Tahoma", 9.75));
     listPane = new ListPane(session, central);
     textPane = new TextPane(session, central);
     panes[kKindList] = listPane;
@@ -285,7 +271,7 @@ void frmMain::HandleFixedTableRows() {
 }
 
 PaneLayout frmMain::CurrentPaneLayout() const {
-    return {nFormWidth, nFormHeight, RealisticSize(), PixelsToTwips(cmdBack->y())};
+    return {nFormWidth, nFormHeight, RealisticSize(), PixelsToTwips(cmdBack->y()), 4800, 840};
 }
 
 bool frmMain::RealisticSize() const {

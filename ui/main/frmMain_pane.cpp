@@ -22,13 +22,6 @@
 #include "frmMain.h"
 
 namespace {
-// What cannot be stored is said, with the item, and the rest is kept.
-void ReportUnstorable(const QStringList& unstorable, int32_t index, const std::string& name) {
-    if (unstorable.isEmpty()) return;
-    ReportMessage("Some characters cannot be stored in item " + std::to_string(index) + " \"" +
-                  name + "\" and were stored as \"?\": " + DescribeCharacters(unstorable) + ".");
-}
-
 void SetBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     if (palette.color(QPalette::Window) == colour && widget->autoFillBackground()) return;
@@ -56,11 +49,7 @@ void frmMain::ChangeCurrentItem(int32_t row) {
     if (!gDatabase->screenDisplayFlag) return;
     // Filling the boxes is not an edit: their change handlers stay quiet until the
     // pane is complete, however the routine ends.
-    itemLoadingFlag = true;
-    struct LoadingEnd {
-        bool& flag;
-        ~LoadingEnd() { flag = false; }
-    } loadingEnd{itemLoadingFlag};
+    Filling::Scope filling(itemLoadingFlag);
 
     const clsVellixItem& item = *InfoItems[gDatabase->nCurrentItem];
     if (gDatabase->nCurrentItem != 0) {
@@ -171,8 +160,7 @@ void frmMain::SaveItemChanges() {
     // the part that can refuse what the controls hold, and a refusal must leave
     // the database as it was.
     if (ItemPane* pane = PaneOfKind(GetItemKind(current))) {
-        pane->StoreItem(current);
-        for (const QString& character : pane->TakeUnstorable()) {
+        for (const QString& character : pane->StoreItemTakingUnstorable(current)) {
             if (!unstorable.contains(character)) unstorable.append(character);
         }
     }

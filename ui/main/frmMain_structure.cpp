@@ -33,10 +33,7 @@ namespace {
 std::string ItemNameFromBox(const QString& typed) {
     QStringList unstorable;
     std::string name = ToAnsi(typed, &unstorable);
-    if (!unstorable.isEmpty()) {
-        ReportMessage("Some characters cannot be stored in the name \"" + name +
-                      "\" and were stored as \"?\": " + DescribeCharacters(unstorable) + ".");
-    }
+    ReportUnstorable(unstorable, "the name \"" + name + "\"");
     return name;
 }
 

@@ -19,6 +19,7 @@
 #include "Bitmap.h"
 #include "CommandGuard.h"
 #include "FileDialogs.h"
+#include "Fonts.h"
 #include "Messages.h"
 #include "PictureLoader.h"
 #include "StringRoutines.h"
@@ -42,10 +43,8 @@ constexpr int kScrollBarThickness = 17;
 // One click on a bar's arrow moves the picture this far.
 constexpr int kScrollStep = 16;
 
-// The pane's place in the window and the room the picture is fitted into (twips).
-constexpr int kPaneLeft = 4800;
-constexpr int kPaneTop = 840;
-constexpr int kPaneWidthMargin = 4975;
+// The room the pane leaves below it in the window, and the room the picture is
+// fitted into at the realistic size (twips).
 constexpr int kPaneHeightMargin = 2310;
 constexpr int kRealisticWidth = 2550;
 constexpr int kRealisticHeight = 2490;
@@ -57,14 +56,6 @@ bool PictureFitsPane(int32_t width, int32_t height) {
     if (width > kMaxPalmBitmapSide || height > kMaxPalmBitmapSide) return false;
     const auto stride = static_cast<size_t>(GetWindowsRowStride(width));
     return stride * static_cast<size_t>(height) <= kMaxPalmImageSize - kPalmHeaderSize;
-}
-
-QFont TahomaFont(double points, bool bold) {
-    QFont font;
-    font.setFamilies({"Tahoma", "DejaVu Sans", "Liberation Sans", "Sans Serif"});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
 }
 
 QString PixelsText(int32_t count) {
@@ -104,7 +95,7 @@ BitmapPane::BitmapPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, p
     auto label = [this](const char* name, const QString& text, int left, int top) {
         auto* widget = new QLabel(text, this);
         widget->setObjectName(name);
-        widget->setFont(TahomaFont(9.75, false));
+        widget->setFont(NamedFont("Tahoma", 9.75, false));
         widget->setGeometry(left, top, kLoadLeft - kValueLabelLeft - 4, kLabelRowHeight);
         return widget;
     };
@@ -117,7 +108,7 @@ BitmapPane::BitmapPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, p
     auto button = [this](const char* name, const QString& text) {
         auto* widget = new QPushButton(text, this);
         widget->setObjectName(name);
-        widget->setFont(TahomaFont(8.25, true));
+        widget->setFont(NamedFont("Tahoma", 8.25, true));
         return widget;
     };
     cmdBrowseBitmap = button("cmdBrowseBitmap", "Load...");
@@ -226,7 +217,7 @@ void BitmapPane::LayoutPane(const PaneLayout& layout) {
 }
 
 void BitmapPane::PlacePicture() {
-    const int paneWidth = std::max(0, paneLayout.formWidth - kPaneWidthMargin);
+    const int paneWidth = std::max(0, paneLayout.Width());
     const int paneHeight = std::max(0, paneLayout.formHeight - kPaneHeightMargin);
     // The realistic display fits the picture into the handheld's screen size,
     // while the pane itself (and its background) still reaches the window's edges.
@@ -265,8 +256,7 @@ void BitmapPane::PlacePicture() {
         hsclBitmapItem->setPageStep(std::max(1, areaWidth));
         hsclBitmapItem->show();
     }
-    setGeometry(TwipsToPixels(kPaneLeft), TwipsToPixels(kPaneTop), TwipsToPixels(paneWidth),
-                TwipsToPixels(paneHeight));
+    Place(this, paneLayout.left, paneLayout.top, paneWidth, paneHeight);
 }
 
 void BitmapPane::sclBitmapItem_Change(int value) {

@@ -7,12 +7,21 @@
 
 #include "EditSession.h"
 
-// The place and size a pane is given, from the main window's layout (twips).
+// The place and size a pane is given, from the main window's layout (twips). The
+// figures given here are those of the window at its opening size.
 struct PaneLayout {
     int32_t formWidth = 9600;   // the window's outer width, as the layout counts it
     int32_t formHeight = 6750;  // the window's outer height
     bool realisticSize = false;
     int32_t buttonTop = 5000;  // top of the Back and Contents buttons
+    // The pane's top left corner in the window, and the room the window keeps
+    // free to its right.
+    int32_t left = 4800;
+    int32_t top = 840;
+    int32_t rightMargin = 175;
+
+    // The width the pane may take.
+    int32_t Width() const { return formWidth - left - rightMargin; }
 };
 
 // One pane of the current item: the widget that shows an item of one kind and
@@ -33,9 +42,10 @@ class ItemPane : public QWidget {
     // Stores what the controls hold into item `index`, through the editor. A
     // refusal throws before anything changes. True when the item changed.
     virtual bool StoreItem(int32_t /*index*/) { return false; }
-    // The characters the last StoreItem could not store (they were stored as
-    // '?'); the window names them, with the item, in one message.
-    virtual QStringList TakeUnstorable() { return {}; }
+    // StoreItem, handing back the characters it could not store (they were
+    // stored as '?') instead of reporting them: the window names them together
+    // with those of the item's name, in one message.
+    QStringList StoreItemTakingUnstorable(int32_t index);
     // True when StoreItem would change item `index` now.
     virtual bool Differs(int32_t /*index*/) const { return false; }
     // The selected font sample (0..4) and its font, for the item's contents.
@@ -52,7 +62,13 @@ class ItemPane : public QWidget {
 
   protected:
     ItemEditor& Editor() const { return editor_; }
+    // The one way a pane tells of characters it could not store in item `index`
+    // (they were stored as '?'): reported at once, naming the item, or handed to
+    // the window while it stores the item.
+    void ReportUnstorable(const QStringList& characters, int32_t index);
 
   private:
     ItemEditor& editor_;
+    bool takingUnstorable_ = false;
+    QStringList unstorable_;
 };

@@ -11,8 +11,6 @@
 namespace {
 // Item data of a list entry: the child's item index.
 constexpr int kItemIndexRole = Qt::UserRole;
-// The pane's top left corner in the window; its controls are placed from there.
-constexpr int kPaneTop = 850;
 }  // namespace
 
 ListPane::ListPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, parent) {
@@ -29,7 +27,7 @@ ListPane::ListPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, paren
 
 QString ListPane::ShowItem(int32_t index) {
     const clsVellixItem& item = Editor().Item(index);
-    QSignalBlocker blocker(lstListItems);
+    Filling::Scope fill(filling);
     lstListItems->clear();
     for (const ListBoxEntry& entry : item.FillList(Editor().Items())) {
         auto* row = new QListWidgetItem(FromAnsi(entry.text), lstListItems);
@@ -40,6 +38,7 @@ QString ListPane::ShowItem(int32_t index) {
 }
 
 void ListPane::lstListItems_Click() {
+    if (filling) return;
     const QList<QListWidgetItem*> selected = lstListItems->selectedItems();
     if (selected.isEmpty()) return;
     int32_t child = selected.first()->data(kItemIndexRole).toInt();
@@ -53,16 +52,16 @@ void ListPane::ApplyItemFont(const QFont& font, int16_t) {
 }
 
 void ListPane::LayoutPane(const PaneLayout& layout) {
-    const int width = layout.realisticSize ? 2550 : layout.formWidth - 4975;
+    const int width = layout.realisticSize ? 2550 : layout.Width();
     const int height = layout.realisticSize ? 1825 : layout.formHeight - 2610;
     // "Edit List..." stands a little above the Back button.
     const int buttonTop = TwipsToPixels(layout.buttonTop) - TwipsToPixels(360) -
-                          TwipsToPixels(375) - TwipsToPixels(kPaneTop);
+                          TwipsToPixels(375) - TwipsToPixels(layout.top);
     // The list ends above the button, so the button never covers a row.
     const int listHeight = std::min(TwipsToPixels(height), buttonTop - TwipsToPixels(60));
     lstListItems->setGeometry(0, 0, TwipsToPixels(width), listHeight);
     cmdEditHelpList->setGeometry(0, buttonTop, TwipsToPixels(1095), TwipsToPixels(375));
-    setGeometry(TwipsToPixels(4800), TwipsToPixels(kPaneTop),
+    setGeometry(TwipsToPixels(layout.left), TwipsToPixels(layout.top),
                 std::max(lstListItems->width(), cmdEditHelpList->width()),
                 std::max(lstListItems->height(), buttonTop + cmdEditHelpList->height()));
 }

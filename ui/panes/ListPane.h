@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Filling.h"
 #include "ItemPane.h"
 
 class QListWidget;
@@ -25,4 +26,5 @@ class ListPane : public ItemPane {
   private:
     QListWidget* lstListItems;
     QPushButton* cmdEditHelpList;
+    Filling filling;
 };

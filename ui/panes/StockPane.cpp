@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <charconv>
@@ -17,6 +16,7 @@
 
 #include "ComRoutines.h"
 #include "CommandGuard.h"
+#include "Fonts.h"
 #include "Messages.h"
 #include "StringRoutines.h"
 #include "TextBoxes.h"
@@ -40,24 +40,11 @@ size_t ValueField(int16_t pair) {
 // Item data of a link entry: the linked item's index.
 constexpr int kItemIndexRole = Qt::UserRole;
 
-// The controls' places are given inside the tab control, whose tabs take this
+// The controls' tops are given inside the tab control, whose tabs take this
 // much of its top; the pages begin below them.
 constexpr int kTabHeader = 300;
-
-void Place(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top - kTabHeader), TwipsToPixels(width),
-                        TwipsToPixels(height));
-}
-void Resize(QWidget* widget, int width, int height) {
-    widget->resize(TwipsToPixels(width), TwipsToPixels(height));
-}
-
-QFont NamedFont(const char* family, double points, bool bold) {
-    QFont font;
-    font.setFamilies({family, "Tahoma", "DejaVu Sans", "Liberation Sans", "Sans Serif"});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+constexpr int OnPage(int top) {
+    return top - kTabHeader;
 }
 
 // The value box shows the shortest text that reads back as the same single, so
@@ -89,13 +76,6 @@ float StockValueOf(const QString& boxText) {
     return static_cast<float>(number);
 }
 
-// Marks a scope in which the pane fills its own boxes, however it ends.
-struct LoadingScope {
-    bool& flag;
-    bool previous;
-    explicit LoadingScope(bool& f) : flag(f), previous(f) { flag = true; }
-    ~LoadingScope() { flag = previous; }
-};
 }  // namespace
 
 StockPane::StockPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, parent) {
@@ -121,7 +101,7 @@ StockPane::StockPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, par
         auto* widget = new QLabel(text, on);
         widget->setFont(font);
         widget->adjustSize();
-        widget->move(TwipsToPixels(left), TwipsToPixels(top - kTabHeader));
+        widget->move(Px(left), Px(OnPage(top)));
         return widget;
     };
     auto lineEdit = [](QWidget* on, const char* name, const QFont& font) {
@@ -149,43 +129,43 @@ StockPane::StockPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, par
     barcodeLabel->setBuddy(txtBarcode);
     // The record keeps the barcode's length in a signed 16-bit word.
     txtBarcode->setMaxLength(32767);
-    Place(txtBarcode, 960, 480, 2445, 330);
+    Place(txtBarcode, 960, OnPage(480), 2445, 330);
     QLabel* skuLabel = label(general, "SKU:", tahoma, 120, 840);
     txtSKU = lineEdit(general, "txtSKU", NamedFont("PilotBold", 8.25, true));
     skuLabel->setBuddy(txtSKU);
     // SKU and labels have no limit of their own, and a box must never cut what
     // a file holds.
     txtSKU->setMaxLength(std::numeric_limits<int>::max());
-    Place(txtSKU, 960, 840, 2445, 285);
+    Place(txtSKU, 960, OnPage(840), 2445, 285);
     QLabel* descriptionLabel = label(general, "Description:", tahoma, 120, 1200);
     txtStockDesc = new PlainTextBox(general);
     txtStockDesc->setObjectName("txtStockDesc");
     descriptionLabel->setBuddy(txtStockDesc);
     txtStockDesc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Place(txtStockDesc, 120, 1440, 3285, 1245);
+    Place(txtStockDesc, 120, OnPage(1440), 3285, 1245);
 
     cmdInsertStockItem = button(inventory, "cmdInsertStockItem", "Add Value", tahomaBold);
-    Place(cmdInsertStockItem, 240, 360, 1455, 375);
+    Place(cmdInsertStockItem, 240, OnPage(360), 1455, 375);
     cmdRemoveStockItem = button(inventory, "cmdRemoveStockItem", "Remove Value", tahomaBold);
-    Place(cmdRemoveStockItem, 1800, 360, 1455, 375);
+    Place(cmdRemoveStockItem, 1800, OnPage(360), 1455, 375);
     QLabel* pairLabel = label(inventory, "Label:", tahomaBold, 120, 840);
     txtStockItemLabel = lineEdit(inventory, "txtStockItemLabel", tahomaBold);
     pairLabel->setBuddy(txtStockItemLabel);
     txtStockItemLabel->setMaxLength(std::numeric_limits<int>::max());
-    Place(txtStockItemLabel, 120, 1080, 1815, 285);
+    Place(txtStockItemLabel, 120, OnPage(1080), 1815, 285);
     QLabel* valueLabel = label(inventory, "Value:", tahomaBold, 1920, 840);
     txtStockItemValue = lineEdit(inventory, "txtStockItemValue", tahomaBold);
     valueLabel->setBuddy(txtStockItemValue);
-    Place(txtStockItemValue, 1920, 1080, 1335, 285);
+    Place(txtStockItemValue, 1920, OnPage(1080), 1335, 285);
     lstStockItems = list(inventory, "lstStockItems");
     lstStockItems->setAccessibleName("Values");
-    Place(lstStockItems, 120, 1440, 3135, 1230);
+    Place(lstStockItems, 120, OnPage(1440), 3135, 1230);
 
     cmdStockListEditor = button(links, "cmdStockListEditor", "List Editor...", tahomaBold);
-    Place(cmdStockListEditor, 960, 360, 1575, 375);
+    Place(cmdStockListEditor, 960, OnPage(360), 1575, 375);
     lstStockLinks = list(links, "lstStockLinks");
     lstStockLinks->setAccessibleName("Links");
-    Place(lstStockLinks, 120, 840, 3135, 1740);
+    Place(lstStockLinks, 120, OnPage(840), 3135, 1740);
 
     // Barcode, SKU, description, label, value, pair list, the buttons, links list.
     QWidget* order[] = {txtBarcode,         txtSKU,        txtStockDesc,       txtStockItemLabel,
@@ -223,20 +203,13 @@ QString StockPane::ShowItem(int32_t index) {
     return "Stock Item";
 }
 
-void StockPane::ReportUnstorable(const QStringList& unstorable, int32_t index) const {
-    if (unstorable.isEmpty()) return;
-    ReportMessage("Some characters cannot be stored in item " + std::to_string(index) + " \"" +
-                  TrimSpaces(Editor().Item(index).Name) +
-                  "\" and were stored as \"?\": " + DescribeCharacters(unstorable) + ".");
-}
-
 void StockPane::ShowStockItem(int32_t index) {
     if (index < 0 || index >= Editor().ItemCount() ||
         Editor().Item(index).GetType() != kKindStock) {
         throw VellixError("Item " + std::to_string(index) + " is not a stock item.");
     }
     LayoutStockPane();
-    LoadingScope loading(itemLoadingFlag);
+    Filling::Scope fill(filling);
     shownItem = index;
     StockItemList fields;
     Editor().Item(index).GetStockItemList(fields);
@@ -328,7 +301,7 @@ bool StockPane::SaveStockChanges(int32_t index) {
 }
 
 void StockPane::GeneralBox_Change() {
-    if (!itemLoadingFlag) emit edited();
+    if (!filling) emit edited();
 }
 
 // ---- Value pairs ---------------------------------------------------------------
@@ -361,7 +334,7 @@ int16_t StockPane::SelectedPair() const {
 void StockPane::FillPairList(int16_t select) {
     const clsVellixItem* item = ShownStockItem();
     {
-        QSignalBlocker blocker(lstStockItems);
+        Filling::Scope fill(filling);
         lstStockItems->clear();
         if (item) {
             for (const std::string& entry : item->FillStockItemList(select)) {
@@ -370,7 +343,7 @@ void StockPane::FillPairList(int16_t select) {
         }
         if (lstStockItems->count() > 0) lstStockItems->setCurrentRow(select);
     }
-    lstStockItems_Click();
+    ShowSelectedPair();
 }
 
 void StockPane::RewritePairEntry(int16_t pair) {
@@ -378,9 +351,14 @@ void StockPane::RewritePairEntry(int16_t pair) {
 }
 
 void StockPane::lstStockItems_Click() {
+    if (filling) return;
+    ShowSelectedPair();
+}
+
+void StockPane::ShowSelectedPair() {
     // Another pair: typing in its boxes is a step of its own.
     Editor().EndGroup();
-    LoadingScope loading(itemLoadingFlag);
+    Filling::Scope fill(filling);
     const clsVellixItem* item = ShownStockItem();
     int16_t pair = item ? SelectedPair() : int16_t{-1};
     // Without a selected pair the boxes have nowhere to store what is typed: they
@@ -392,7 +370,7 @@ void StockPane::lstStockItems_Click() {
 }
 
 void StockPane::txtStockItemLabel_Change() {
-    if (itemLoadingFlag) return;
+    if (filling) return;
     const clsVellixItem* item = ShownStockItem();
     int16_t pair = SelectedPair();
     if (!item || pair < 0) return;
@@ -405,7 +383,7 @@ void StockPane::txtStockItemLabel_Change() {
     if (!unstorable.isEmpty()) {
         // The box shows what the label now holds, so the same characters are not
         // reported again at the next key.
-        LoadingScope loading(itemLoadingFlag);
+        Filling::Scope fill(filling);
         int cursor = txtStockItemLabel->cursorPosition();
         txtStockItemLabel->setText(FromAnsi(label));
         txtStockItemLabel->setCursorPosition(
@@ -415,7 +393,7 @@ void StockPane::txtStockItemLabel_Change() {
 }
 
 void StockPane::txtStockItemValue_Change() {
-    if (itemLoadingFlag) return;
+    if (filling) return;
     const clsVellixItem* item = ShownStockItem();
     int16_t pair = SelectedPair();
     if (!item || pair < 0) return;
@@ -501,14 +479,13 @@ void StockPane::LayoutPane(const PaneLayout& layout) {
 
 void StockPane::LayoutStockPane() {
     // The stock pane has no realistic size: it always fills the window's right side.
-    const int width = paneLayout.formWidth;
+    const int width = paneLayout.Width();
     const int height = paneLayout.formHeight;
-    setGeometry(TwipsToPixels(4800), TwipsToPixels(840), TwipsToPixels(width - 4975),
-                TwipsToPixels(height - 2260));
-    tabStock->setGeometry(0, 0, TwipsToPixels(width - 4975), TwipsToPixels(height - 2260));
-    Resize(txtStockDesc, width - 5225, height - 3910);
-    Resize(txtBarcode, width - 6030, 330);
-    Resize(txtSKU, width - 6030, 285);
-    Resize(lstStockItems, width - 5225, height - 3910);
-    Resize(lstStockLinks, width - 5225, height - 3260);
+    Place(this, paneLayout.left, paneLayout.top, width, height - 2260);
+    Place(tabStock, 0, 0, width, height - 2260);
+    txtStockDesc->resize(Px(width - 250), Px(height - 3910));
+    txtBarcode->resize(Px(width - 1055), Px(330));
+    txtSKU->resize(Px(width - 1055), Px(285));
+    lstStockItems->resize(Px(width - 250), Px(height - 3910));
+    lstStockLinks->resize(Px(width - 250), Px(height - 3260));
 }

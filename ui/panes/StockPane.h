@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Filling.h"
 #include "ItemPane.h"
 
 class QLabel;
@@ -72,9 +73,9 @@ class StockPane : public ItemPane {
     // Changes the shown item's fields as one step (of the group, when given).
     void ChangeFields(const std::function<void(StockItemList&)>& change,
                       const std::string& group = {});
-    void ReportUnstorable(const QStringList& unstorable, int32_t index) const;
     int16_t SelectedPair() const;
     void FillPairList(int16_t select);
+    void ShowSelectedPair();
     void FillLinkList();
     void RewritePairEntry(int16_t pair);
     void GeneralBox_Change();
@@ -93,8 +94,7 @@ class StockPane : public ItemPane {
 
     PaneLayout paneLayout;
     int32_t shownItem = -1;
-    // True while the pane fills its own boxes: their change handlers stay quiet.
-    bool itemLoadingFlag = false;
+    Filling filling;
     // The general boxes' texts as last shown or stored. A box still holding its
     // text is not an edit, so an item only viewed keeps every byte even where
     // the box cannot show a byte back exactly.

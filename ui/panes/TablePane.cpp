@@ -22,22 +22,14 @@
 
 namespace {
 // The pane's controls, in twips from the pane's top left corner.
-constexpr int kPaneLeft = 4800;
-constexpr int kPaneTop = 840;
 constexpr int kGridTop = 360;
 constexpr int kRowHeadingWidth = 400;
 // A width cell of -1 asks for the usual width.
-constexpr int kDefaultColumnWidth = 75;
-constexpr int kMaxColumnWidth = 250;
+constexpr int kUsualColumnWidth = 75;
 // Narrower columns would hide their text; a typed width beyond any screen is
 // drawn as this many units, so the twips stay countable.
 constexpr double kMinShownWidth = 20;
 constexpr double kMaxShownWidth = 10000;
-
-void Place(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                        TwipsToPixels(height));
-}
 
 double LeadingNumberOf(const QString& text) {
     return LeadingNumber(text.toStdString());
@@ -58,8 +50,8 @@ int TwipsPerWidthUnit(int16_t fontIndex) {
 // A width cell as the byte the table stores.
 uint8_t StoredWidth(const QString& text) {
     long long width = RoundHalfEven(LeadingNumberOf(text));
-    if (width == -1) return kDefaultColumnWidth;
-    return static_cast<uint8_t>(std::clamp<long long>(width, 0, kMaxColumnWidth));
+    if (width == -1) return kUsualColumnWidth;
+    return static_cast<uint8_t>(std::clamp<long long>(width, 0, kWidestColumn));
 }
 
 // A cell's text as stored: a NUL would end the cell early and shift every cell
@@ -171,12 +163,6 @@ std::string TablePane::ItemLabel(int32_t index) const {
     return "item " + std::to_string(index) + " \"" + TrimSpaces(Editor().Item(index).Name) + "\"";
 }
 
-void TablePane::ReportUnstorable(const QStringList& unstorable, int32_t index) const {
-    if (unstorable.isEmpty()) return;
-    ReportMessage("Some characters cannot be stored in " + ItemLabel(index) +
-                  " and were stored as \"?\": " + DescribeCharacters(unstorable) + ".");
-}
-
 // ---- Showing -------------------------------------------------------------------
 
 QString TablePane::ShowTableItem(int32_t index) {
@@ -202,9 +188,12 @@ QString TablePane::ShowTableItem(int32_t index) {
             return "Table Item";
         }
         ShowTableData(data);
-        // The boxes show the item's size, whatever was typed into them before.
+        // The boxes show the item's size, whatever was typed into them before:
+        // there is nothing to reformat.
+        Filling::Scope fill(filling);
         txtCols->setText(QString::number(grdTable->MaxCols() - 1));
         txtRows->setText(QString::number(grdTable->MaxRows() - 2));
+        cmdTableChange->hide();
     }
     grdTable->setEnabled(true);
     txtCols->setEnabled(true);
@@ -215,6 +204,7 @@ QString TablePane::ShowTableItem(int32_t index) {
 }
 
 void TablePane::ShowNoTable() {
+    Filling::Scope fill(filling);
     lastShownTable.clear();
     grdTable->SetMaxRows(0);
     grdTable->SetMaxCols(0);
@@ -320,9 +310,9 @@ void TablePane::LayoutTablePane() {
     {
         BulkChange pause(grdTable);
         grdTable->SetGridLines(SettingIsOn("Table Grid Lines"));
-        const int width = layout_.realisticSize ? 3000 : layout_.formWidth - 4975;
+        const int width = layout_.realisticSize ? 3000 : layout_.Width();
         const int height = layout_.realisticSize ? 3000 : layout_.formHeight - 2310;
-        Place(this, kPaneLeft, kPaneTop, width, height);
+        Place(this, layout_.left, layout_.top, width, height);
         Place(grdTable, 0, kGridTop, width, std::max(height - 400, 0));
         SetTableColumnWidths();
     }
@@ -498,11 +488,11 @@ void TablePane::cmdTableChange_Click() {
 }
 
 void TablePane::txtRows_Change() {
-    ShowReformatButton();
+    if (!filling) ShowReformatButton();
 }
 
 void TablePane::txtCols_Change() {
-    ShowReformatButton();
+    if (!filling) ShowReformatButton();
 }
 
 void TablePane::ShowReformatButton() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Filling.h"
 #include "ItemPane.h"
 
 class QLabel;
@@ -81,7 +82,6 @@ class TablePane : public ItemPane {
     void StoreEditedGrid(const QStringList& unstorable);
     const clsVellixItem& TableItem(int32_t index) const;
     std::string ItemLabel(int32_t index) const;
-    void ReportUnstorable(const QStringList& unstorable, int32_t index) const;
 
     SpreadGrid* grdTable;
     QLabel* lblCols;
@@ -96,4 +96,5 @@ class TablePane : public ItemPane {
     int32_t shownItem = -1;
     // The user changed cells that are not yet stored.
     bool gridEdited = false;
+    Filling filling;
 };

@@ -2,7 +2,6 @@
 
 #include <QTextDocument>
 #include <QTextOption>
-#include <utility>
 
 #include "CommandGuard.h"
 #include "StringRoutines.h"
@@ -41,10 +40,11 @@ TextPane::TextPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, paren
 
 QString TextPane::ShowItem(int32_t index) {
     const std::string& text = Editor().Item(index).GetText();
-    loading = true;
-    txtTextItem->setWordWrapMode(WrapModeFor(text));
-    txtTextItem->setPlainText(ItemTextToBox(text));
-    loading = false;
+    {
+        Filling::Scope fill(filling);
+        txtTextItem->setWordWrapMode(WrapModeFor(text));
+        txtTextItem->setPlainText(ItemTextToBox(text));
+    }
     userEdited = false;
     return "Text Item";
 }
@@ -66,16 +66,12 @@ bool TextPane::StoreItem(int32_t index) {
         return changed = true;
     });
     userEdited = false;
-    unstorable = found;
+    ReportUnstorable(found, index);
     return changed;
 }
 
-QStringList TextPane::TakeUnstorable() {
-    return std::exchange(unstorable, {});
-}
-
 void TextPane::txtTextItem_Change() {
-    if (loading) return;
+    if (filling) return;
     userEdited = true;
     emit edited();
     // A line break is two characters (CR LF) in the item; the document counts one
@@ -90,9 +86,8 @@ void TextPane::ApplyItemFont(const QFont& font, int16_t) {
 }
 
 void TextPane::LayoutPane(const PaneLayout& layout) {
-    const int width = layout.realisticSize ? 2550 : layout.formWidth - 4975;
+    const int width = layout.realisticSize ? 2550 : layout.Width();
     const int height = layout.realisticSize ? 1860 : layout.formHeight - 2345;
-    txtTextItem->setGeometry(0, 0, TwipsToPixels(width), TwipsToPixels(height));
-    setGeometry(TwipsToPixels(4800), TwipsToPixels(850), txtTextItem->width(),
-                txtTextItem->height());
+    Place(txtTextItem, 0, 0, width, height);
+    Place(this, layout.left, layout.top, width, height);
 }

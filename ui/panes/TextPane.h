@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QStringList>
-
+#include "Filling.h"
 #include "ItemPane.h"
 
 class QPlainTextEdit;
@@ -19,7 +18,6 @@ class TextPane : public ItemPane {
     bool Differs(int32_t index) const override;
     void ApplyItemFont(const QFont& font, int16_t fontIndex) override;
     void LayoutPane(const PaneLayout& layout) override;
-    QStringList TakeUnstorable() override;
 
   signals:
     // The length the text has in the item (a line break counts two), as typed.
@@ -30,7 +28,6 @@ class TextPane : public ItemPane {
 
   private:
     QPlainTextEdit* txtTextItem;
-    bool loading = false;
+    Filling filling;
     bool userEdited = false;
-    QStringList unstorable;
 };
