@@ -2,34 +2,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <array>
-#include <functional>
+
+#include "DrawnIcon.h"
 
 namespace {
 
 const QColor kInk(0x30, 0x3a, 0x46);
-
-using Painting = std::function<void(QPainter&)>;
-
-// Renders a 16-unit drawing at ratios 1, 1.5, 2 and 3; QIcon picks the closest.
-QIcon RenderIcon(int logicalSize, const Painting& paint) {
-    QIcon icon;
-    for (qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
-        const int side = qRound(logicalSize * ratio);
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        {
-            QPainter painter(&pixmap);
-            painter.setRenderHint(QPainter::Antialiasing, ratio > 1.0);
-            painter.scale(side / 16.0, side / 16.0);
-            paint(painter);
-        }
-        pixmap.setDevicePixelRatio(ratio);
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
 
 void PaintList(QPainter& p) {
     const QColor bullet(0x1f, 0x6f, 0xc5);
@@ -115,9 +94,9 @@ void PaintApp(QPainter& p) {
 }  // namespace
 
 QIcon ItemKindIcon(int kind) {
-    static const std::array<QIcon, 5> icons{RenderIcon(16, PaintList), RenderIcon(16, PaintText),
-                                            RenderIcon(16, PaintBitmap), RenderIcon(16, PaintTable),
-                                            RenderIcon(16, PaintStock)};
+    static const std::array<QIcon, 5> icons{
+        DrawnIcon(PaintList, true), DrawnIcon(PaintText, true), DrawnIcon(PaintBitmap, true),
+        DrawnIcon(PaintTable, true), DrawnIcon(PaintStock, true)};
     if (kind < 0 || kind >= static_cast<int>(icons.size())) return QIcon();
     return icons[static_cast<size_t>(kind)];
 }
@@ -129,16 +108,5 @@ QString ItemKindName(int kind) {
 }
 
 QIcon AppIcon() {
-    QIcon icon;
-    for (int side : {16, 32, 48, 64, 128}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing, side > 16);
-        painter.scale(side / 16.0, side / 16.0);
-        PaintApp(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return DrawnIcon(PaintApp, true);
 }

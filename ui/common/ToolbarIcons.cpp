@@ -1,10 +1,8 @@
 #include "ToolbarIcons.h"
 
 #include <QFont>
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <array>
 
 namespace {
@@ -13,9 +11,6 @@ const QColor kInk(0x30, 0x3a, 0x46);
 const QColor kPaper(Qt::white);
 const QColor kBlue(0x1f, 0x6f, 0xc5);
 const QColor kFolder(0xf2, 0xc1, 0x4e);
-
-// Every drawing is on a 16-unit square, scaled to the size asked for.
-using Drawing = void (*)(QPainter&);
 
 void PaintPage(QPainter& p, const QRectF& r) {
     // A sheet with its top right corner folded over.
@@ -147,70 +142,40 @@ void PaintOrphan(QPainter& p) {
     p.drawText(QRectF(2.5, 3, 11, 12.5), Qt::AlignCenter, "?");
 }
 
-struct Button {
-    const char* tag;
-    const char* themeName;
-    Drawing paint;
-};
-
-constexpr std::array<Button, 9> kButtons{{
-    {"New", "document-new", PaintNew},
-    {"Open", "document-open", PaintOpen},
-    {"Save", "document-save", PaintSave},
-    {"Cut", "edit-cut", PaintCut},
-    {"Copy", "edit-copy", PaintCopy},
-    {"Paste", "edit-paste", PaintPaste},
-    {"Delete", "edit-delete", PaintDelete},
-    {"Parents", "go-up", PaintParents},
-    {"Orphan", "edit-find", PaintOrphan},
+constexpr std::array<ToolbarButton, 11> kButtons{{
+    {"New", "New Database", "document-new", PaintNew},
+    {"Open", "Open Database", "document-open", PaintOpen},
+    {"Save", "Save Database", "document-save", PaintSave},
+    {"", "", "", nullptr},
+    {"Cut", "Cut", "edit-cut", PaintCut},
+    {"Copy", "Copy", "edit-copy", PaintCopy},
+    {"Paste", "Paste", "edit-paste", PaintPaste},
+    {"Delete", "Delete", "edit-delete", PaintDelete},
+    {"", "", "", nullptr},
+    {"Parents", "Find Selected Item Parents", "go-up", PaintParents},
+    {"Orphan", "Find orphan (unlinked) items in this database", "edit-find", PaintOrphan},
 }};
 
-const Button* FindButton(const QString& tag) {
-    for (const Button& button : kButtons)
+const ToolbarButton* FindButton(const QString& tag) {
+    if (tag.isEmpty()) return nullptr;
+    for (const ToolbarButton& button : kButtons)
         if (tag == QLatin1String(button.tag)) return &button;
     return nullptr;
 }
 
-// Paints the drawing afresh at every size asked for, so that no picture is a
-// scaled copy of a smaller one.
-class DrawnIconEngine : public QIconEngine {
-  public:
-    explicit DrawnIconEngine(Drawing paint) : paint_(paint) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setRenderHint(QPainter::TextAntialiasing);
-        if (mode == QIcon::Disabled) painter->setOpacity(0.4);
-        painter->translate(rect.topLeft());
-        painter->scale(rect.width() / 16.0, rect.height() / 16.0);
-        paint_(*painter);
-        painter->restore();
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return pixmap;
-    }
-
-    QIconEngine* clone() const override { return new DrawnIconEngine(paint_); }
-
-  private:
-    Drawing paint_;
-};
-
 }  // namespace
 
+std::span<const ToolbarButton> ToolbarButtons() {
+    return kButtons;
+}
+
 QIcon DrawnToolbarIcon(const QString& tag) {
-    const Button* button = FindButton(tag);
-    return button ? QIcon(new DrawnIconEngine(button->paint)) : QIcon();
+    const ToolbarButton* button = FindButton(tag);
+    return button ? DrawnIcon(button->paint) : QIcon();
 }
 
 QIcon ToolbarIcon(const QString& tag) {
-    const Button* button = FindButton(tag);
+    const ToolbarButton* button = FindButton(tag);
     if (!button) return QIcon();
     return QIcon::fromTheme(QLatin1String(button->themeName), DrawnToolbarIcon(tag));
 }

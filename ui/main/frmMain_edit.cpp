@@ -50,25 +50,7 @@ void frmMain::CreateToolbar() {
     tbrMain->setObjectName("tbrMain");
     tbrMain->setMovable(false);
     tbrMain->setIconSize(QSize(16, 16));
-    struct Button {
-        const char* tag;
-        const char* tooltip;
-    };
-    // Empty tags are the gaps between groups.
-    static const Button kButtons[] = {
-        {"New", "New Database"},
-        {"Open", "Open Database"},
-        {"Save", "Save Database"},
-        {"", ""},
-        {"Cut", "Cut"},
-        {"Copy", "Copy"},
-        {"Paste", "Paste"},
-        {"Delete", "Delete"},
-        {"", ""},
-        {"Parents", "Find Selected Item Parents"},
-        {"Orphan", "Find orphan (unlinked) items in this database"},
-    };
-    for (const Button& button : kButtons) {
+    for (const ToolbarButton& button : ToolbarButtons()) {
         if (*button.tag == '\0') {
             tbrMain->addSeparator();
             continue;
