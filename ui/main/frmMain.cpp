@@ -18,6 +18,7 @@
 #include "Accessibility.h"
 #include "CommandGuard.h"
 #include "Globals.h"
+#include "ItemPanes.h"
 #include "ItemStore.h"
 #include "PlatformHooks.h"
 #include "QtPlatformHooks.h"
@@ -44,7 +45,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     EnsureAccessibility();
     CreateMenus();
     CreateToolbar();
-    CreateControls();
+    ui = std::make_unique<MainControls>(*this, session);
+    navigator = new ItemNavigator(ui->grdVellixItems, ui->cmdBack, ui->txtFind, this);
+    navigator->onRowEntered = [this](int32_t row) { grdVellixItems_LeaveRow(0, row); };
+    navigator->onFindMissed = [this](const QString& message) { UpdateStatusBar(message, 0, 0, 0); };
+    ConnectControls();
     setAcceptDrops(true);
     documents =
         std::make_unique<DocumentCommands>(*this, static_cast<DocumentView&>(*this), session);
@@ -70,23 +75,23 @@ void frmMain::Form_Load() {
     // A hand-edited number that names no sample falls back to the first one.
     nSelectedFont = static_cast<int16_t>(font >= 0 && font < 5 ? font : 0);
     HighlightFontLabel(nSelectedFont);
-    grdVellixItems->SetMaxRows(0);
+    ui->grdVellixItems->SetMaxRows(0);
     UpdateStatusBar("", 0, 0, 0);
     gDatabase->screenDisplayFlag = true;
-    if (auto* hooks = dynamic_cast<QtPlatformHooks*>(&Platform())) hooks->progressBar = prgOne;
+    if (auto* hooks = dynamic_cast<QtPlatformHooks*>(&Platform())) hooks->progressBar = ui->prgOne;
     documents->OpenAtStart();
 }
 
 void frmMain::ShowFileProgress(bool show) {
     if (show) {
-        for (QLabel* panel : statusPanel) panel->hide();
-        statusBar()->addWidget(prgOne, 1);
-        prgOne->setValue(0);
-        prgOne->show();
+        for (QLabel* panel : ui->statusPanel) panel->hide();
+        statusBar()->addWidget(ui->prgOne, 1);
+        ui->prgOne->setValue(0);
+        ui->prgOne->show();
     } else {
-        statusBar()->removeWidget(prgOne);
-        prgOne->hide();
-        for (QLabel* panel : statusPanel) panel->show();
+        statusBar()->removeWidget(ui->prgOne);
+        ui->prgOne->hide();
+        for (QLabel* panel : ui->statusPanel) panel->show();
     }
     statusBar()->repaint();
 }
@@ -103,18 +108,19 @@ QString TargetAppCaption(int16_t row) {
 
 void frmMain::RefreshHeaderBoxes() {
     // Showing the database again is not an edit.
-    QSignalBlocker titleBlocker(txtVellixName);
-    QSignalBlocker palmNameBlocker(txtInternalInfoName);
+    QSignalBlocker titleBlocker(ui->txtVellixName);
+    QSignalBlocker palmNameBlocker(ui->txtInternalInfoName);
     // A box that shows the value already keeps its caret.
     const QString title = FromAnsi(TrimSpaces(InfoItems[0]->Name));
-    if (txtVellixName->text() != title) txtVellixName->setText(title);
+    if (ui->txtVellixName->text() != title) ui->txtVellixName->setText(title);
     const QString palmNameText = FromAnsi(gDatabase->InfoPalmName);
-    if (txtInternalInfoName->text() != palmNameText) txtInternalInfoName->setText(palmNameText);
-    lblAppType->setText(TargetAppCaption(gDatabase->TargetApp));
+    if (ui->txtInternalInfoName->text() != palmNameText)
+        ui->txtInternalInfoName->setText(palmNameText);
+    ui->lblAppType->setText(TargetAppCaption(gDatabase->TargetApp));
 }
 
 void frmMain::ShowDatabase() {
-    stockPane->ShowFirstTab();
+    ui->panes->Stock()->ShowFirstTab();
     RefreshHeaderBoxes();
     navigator->ClearBackList();
     FillItemGrid();
@@ -125,7 +131,7 @@ void frmMain::ShowDatabase() {
 }
 
 std::string frmMain::TitleBoxText() const {
-    return ToAnsi(txtVellixName->text());
+    return ToAnsi(ui->txtVellixName->text());
 }
 
 // ---- The document commands: the collaborator's
@@ -198,7 +204,7 @@ void frmMain::mnuAbout_Click() {
 
 void frmMain::cmdChangeApp_Click() {
     gDialogResult.number = gDatabase->TargetApp;
-    gDialogResult.text = ToAnsi(txtVellixName->text());
+    gDialogResult.text = ToAnsi(ui->txtVellixName->text());
     Platform().ShowTargetAppDialog();
     if (gDialogResult.number < 0 || gDialogResult.number >= kTargetAppCount) return;
     // The row is written into the file's header: choosing another one is an edit.
@@ -206,9 +212,9 @@ void frmMain::cmdChangeApp_Click() {
     if (chosen != gDatabase->TargetApp) {
         session.Record([&](EditStep& step) { step.SetTargetApp(*gDatabase, chosen); });
     }
-    txtVellixName->setText(FromAnsi(gDialogResult.text));
-    txtVellixName->setCursorPosition(txtVellixName->text().size());
-    lblAppType->setText(TargetAppCaption(gDatabase->TargetApp));
+    ui->txtVellixName->setText(FromAnsi(gDialogResult.text));
+    ui->txtVellixName->setCursorPosition(ui->txtVellixName->text().size());
+    ui->lblAppType->setText(TargetAppCaption(gDatabase->TargetApp));
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

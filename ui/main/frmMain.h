@@ -10,31 +10,23 @@
 #include "EditRecorder.h"
 #include "Filling.h"
 #include "ItemNavigator.h"
-#include "ItemPane.h"
+#include "MainControls.h"
 #include "clsRecentFile.h"
 #include "clsVellixItem.h"
 
 class QAction;
-class QLabel;
-class QLineEdit;
-class ListPane;
 class QMenu;
-class QProgressBar;
 class QToolBar;
-class StockPane;
-class TablePane;
-class TextPane;
-class QPushButton;
-class QWidget;
-class SpreadGrid;
 
-// The main window: the open database's header boxes, the item grid on the left,
-// the current item's pane on the right, the font samples, menus and status bar.
-// Controls carry their names as objectName, so tests find them by name.
-// Split by concern: the document commands (DocumentCommands), the item navigator
-// (ItemNavigator: the grid, Back, Contents and the find box), the current item pane
-// (frmMain_pane.cpp), layout and fonts (frmMain_layout.cpp), adding, deleting, moving and importing
-// items and the link searches (frmMain_structure.cpp), undo and redo (frmMain_history.cpp).
+// The main window, a host: its routines route to the collaborators it owns.
+//   MainControls     the controls and their designed places (ItemPanes, FontSamples)
+//   ItemNavigator    the item grid, the back list, Back, Contents and the find box
+//   EditRecorder     the edit session: recording, undo, redo, the changed state
+//   DocumentCommands New, Open, Save, Save As, Export, recent files, drop, close
+// The window's own files: the current item's pane (frmMain_pane.cpp), layout and
+// fonts (frmMain_layout.cpp), the item structure commands (frmMain_structure.cpp),
+// the session's display (frmMain_history.cpp), menus (frmMain_menus.cpp), the
+// clipboard and the toolbar (frmMain_edit.cpp).
 class frmMain : public QMainWindow,
                 public RecentFileMenu,
                 private ItemArrayObserver,
@@ -177,7 +169,6 @@ class frmMain : public QMainWindow,
     void resizeEvent(QResizeEvent* event) override;
     // Becoming active, the window looks whether its file changed on disk.
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void CreateMenus();
@@ -188,7 +179,6 @@ class frmMain : public QMainWindow,
     void SetInitialSize();
     int ToolbarHeight() const;
     void SaveWindowGeometry();
-    void CreateControls();
     // DocumentView
     void StoreTyping() override { SaveChanges(); }
     void ShowDatabase() override;
@@ -203,17 +193,14 @@ class frmMain : public QMainWindow,
     int16_t GetItemKind(int32_t index);
     // Gives a pane the font and the place, shows it and fills it; the caption.
     QString ShowPane(ItemPane* pane);
-    void FocusFirstControl(QWidget* pane);
     QString ShowListItem();
     QString ShowTextItem();
     QString ShowBitmapItem();
     QString ShowTableItem();
     QString ShowStockItem();
-    // The pane of a kind (nullptr for a kind without one), and where panes go.
-    ItemPane* PaneOfKind(int16_t kind) const;
     PaneLayout CurrentPaneLayout() const;
-    void ConnectPane(ItemPane* pane);
-    bool RealisticSize() const;
+    // The controls' signals to the window's routines, through the command guard.
+    void ConnectControls();
 
     // The window follows the session, and the command guard commits its typing.
     void ConnectSession();
@@ -242,43 +229,9 @@ class frmMain : public QMainWindow,
 
     QToolBar* tbrMain = nullptr;
 
-    // Header boxes and item list (left side)
-    QWidget* central = nullptr;
-    QLabel* lblMainDetailBack = nullptr;
-    QLabel* lblMainListBack = nullptr;
-    QLabel* lblVellixName = nullptr;
-    QLineEdit* txtVellixName = nullptr;
-    QLabel* lblInternalInfoName = nullptr;
-    QLineEdit* txtInternalInfoName = nullptr;
-    QLabel* lblApplication = nullptr;
-    QLabel* lblAppType = nullptr;
-    QPushButton* cmdChangeApp = nullptr;
-    QWidget* picVellixItems = nullptr;
-    SpreadGrid* grdVellixItems = nullptr;
-    QPushButton* cmdBack = nullptr;
-    QPushButton* cmdContents = nullptr;
-    QLineEdit* txtFind = nullptr;
-    // The grid, the back list, Back, Contents and the find box.
+    // The controls, and the items' way through them.
+    std::unique_ptr<MainControls> ui;
     ItemNavigator* navigator = nullptr;
-    QPushButton* cmdAddList = nullptr;
-    QPushButton* cmdDeleteInfoItem = nullptr;
-    QPushButton* cmdUp = nullptr;
-    QPushButton* cmdDn = nullptr;
-    QPushButton* cmdImport = nullptr;
-    std::array<QLabel*, 5> lblFont{};
-
-    // Current item (right side)
-    QLineEdit* txtItemName = nullptr;
-    // One pane per item kind, at the same place; the current item's is shown.
-    ListPane* listPane = nullptr;
-    TextPane* textPane = nullptr;
-    StockPane* stockPane = nullptr;
-    TablePane* tablePane = nullptr;
-    std::array<ItemPane*, 5> panes{};
-
-    // Status bar panels 1..4 and the progress bar that takes its place.
-    std::array<QLabel*, 4> statusPanel{};
-    QProgressBar* prgOne = nullptr;
 
     // Every change the window and its panes make to the database passes through
     // the session, which records it for undo and redo as it happens.

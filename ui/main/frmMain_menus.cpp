@@ -1,10 +1,7 @@
-// The window's menus and status bar, and the recent files' entries in the File menu.
+// The window's menus, and the recent files' entries in the File menu.
 
 #include <QAction>
-#include <QLabel>
 #include <QMenuBar>
-#include <QProgressBar>
-#include <QStatusBar>
 
 #include "CommandGuard.h"
 #include "TextCodec.h"
@@ -86,18 +83,6 @@ void frmMain::CreateMenus() {
     GuardedConnect(mnuFind, &QAction::triggered, this, &frmMain::mnuFind_Click);
     GuardedConnect(mnuFindParents, &QAction::triggered, this, &frmMain::mnuFindParents_Click);
     GuardedConnect(mnuOrphans, &QAction::triggered, this, &frmMain::mnuOrphans_Click);
-
-    for (int i = 0; i < 4; ++i) {
-        statusPanel[i] = new QLabel(this);
-        statusPanel[i]->setObjectName("statusPanel" + QString::number(i + 1));
-        statusBar()->addWidget(statusPanel[i], i == 0 ? 2 : 1);
-    }
-    statusBar()->setObjectName("statusBar");
-    prgOne = new QProgressBar(this);
-    prgOne->setObjectName("prgOne");
-    prgOne->setRange(0, 1000);
-    prgOne->setTextVisible(false);
-    prgOne->hide();
 }
 
 void frmMain::SetRecentFileEntry(int index, const std::string& caption, bool visible) {

@@ -1,19 +1,20 @@
 // The current item's pane: switching items, storing edits back, the window
 // colour by kind, the status bar read-out, and the list and text panes.
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "ComRoutines.h"
 #include "CommandGuard.h"
+#include "ItemPanes.h"
 #include "ItemStore.h"
 #include "ListPane.h"
 #include "Messages.h"
 #include "SpreadGrid.h"
 #include "StockPane.h"
 #include "StringRoutines.h"
+#include "TablePane.h"
 #include "TextCodec.h"
 #include "TextPane.h"
 #include "clsDatabase.h"
@@ -53,23 +54,16 @@ void frmMain::ChangeCurrentItem(int32_t row) {
 
     const clsVellixItem& item = *InfoItems[gDatabase->nCurrentItem];
     if (gDatabase->nCurrentItem != 0) {
-        txtItemName->setText(FromAnsi(TrimSpaces(item.Name)));
-        txtItemName->setCursorPosition(txtItemName->text().size());
-        txtItemName->setEnabled(true);
+        ui->txtItemName->setText(FromAnsi(TrimSpaces(item.Name)));
+        ui->txtItemName->setCursorPosition(ui->txtItemName->text().size());
+        ui->txtItemName->setEnabled(true);
     } else {
-        txtItemName->setText("Contents");
-        txtItemName->setEnabled(false);
+        ui->txtItemName->setText("Contents");
+        ui->txtItemName->setEnabled(false);
     }
     // Only the panes of other kinds go: the one that stays keeps the focus, and
     // focus that was in a pane going away moves into the pane now shown.
-    ItemPane* shownPane = PaneOfKind(kind);
-    QWidget* focused = QApplication::focusWidget();
-    bool focusInHiddenPane = false;
-    for (ItemPane* pane : panes) {
-        if (!pane || pane == shownPane || pane->isHidden()) continue;
-        focusInHiddenPane = focusInHiddenPane || (focused && pane->isAncestorOf(focused));
-        pane->hide();
-    }
+    const bool focusWasHidden = ui->panes->HideAllBut(kind);
     HandleBackColor(kind);
     QString caption;
     switch (kind) {
@@ -94,25 +88,15 @@ void frmMain::ChangeCurrentItem(int32_t row) {
     lItemSize = item.GetItemSize();
     lDatabaseSize = gDatabase->CalcDBSize();
     UpdateStatusBar(caption, lDatabaseSize, lItemSize, GetItemCount());
-    if (focusInHiddenPane && shownPane) FocusFirstControl(shownPane);
-}
-
-void frmMain::FocusFirstControl(QWidget* pane) {
-    // The first control of the pane in the order of the Tab key.
-    for (QWidget* next = pane->nextInFocusChain(); next && next != pane;
-         next = next->nextInFocusChain()) {
-        if (pane->isAncestorOf(next) && next->isVisibleTo(this) && next->isEnabled() &&
-            (next->focusPolicy() & Qt::TabFocus)) {
-            next->setFocus(Qt::TabFocusReason);
-            return;
-        }
+    if (ItemPane* shown = ui->panes->OfKind(kind); focusWasHidden && shown) {
+        ItemPanes::FocusFirstControl(shown);
     }
 }
 
 bool frmMain::HeaderBoxesDiffer() {
-    return TrimTrailingSpaces(ToAnsi(txtVellixName->text())) !=
+    return TrimTrailingSpaces(ToAnsi(ui->txtVellixName->text())) !=
                TrimTrailingSpaces(InfoItems[0]->Name) ||
-           TrimTrailingSpaces(ToAnsi(txtInternalInfoName->text())) !=
+           TrimTrailingSpaces(ToAnsi(ui->txtInternalInfoName->text())) !=
                TrimTrailingSpaces(gDatabase->InfoPalmName);
 }
 
@@ -121,8 +105,9 @@ bool frmMain::ItemPaneDiffers() {
     if (current <= 0 || current >= GetItemCount()) return false;
     const clsVellixItem& item = *InfoItems[current];
     std::string stored = item.Name;
-    if (TrimSpaces(ToAnsi(txtItemName->text())) != TrimSpaces(TrimNulString(stored))) return true;
-    const ItemPane* pane = PaneOfKind(GetItemKind(current));
+    if (TrimSpaces(ToAnsi(ui->txtItemName->text())) != TrimSpaces(TrimNulString(stored)))
+        return true;
+    const ItemPane* pane = ui->panes->OfKind(GetItemKind(current));
     return pane && pane->Differs(current);
 }
 
@@ -138,14 +123,14 @@ void frmMain::SaveChanges() {
     // The item first: it is the part that can refuse what the boxes hold, and a
     // refusal must leave the whole database as it was.
     SaveItemChanges();
-    std::string title = TrimTrailingSpaces(ToAnsi(txtVellixName->text()));
+    std::string title = TrimTrailingSpaces(ToAnsi(ui->txtVellixName->text()));
     if (title != TrimTrailingSpaces(InfoItems[0]->Name)) {
         session.ChangeItem(0, [&](clsVellixItem& contents) {
             contents.Name = title;
             return true;
         });
     }
-    std::string palmName = TrimTrailingSpaces(ToAnsi(txtInternalInfoName->text()));
+    std::string palmName = TrimTrailingSpaces(ToAnsi(ui->txtInternalInfoName->text()));
     if (palmName != TrimTrailingSpaces(gDatabase->InfoPalmName)) {
         session.Record([&](EditStep& step) { step.SetPalmName(*gDatabase, palmName); });
     }
@@ -155,11 +140,11 @@ void frmMain::SaveItemChanges() {
     int32_t current = gDatabase->nCurrentItem;
     if (current <= 0 || current >= GetItemCount()) return;
     QStringList unstorable;
-    const std::string name = TrimSpaces(ToAnsi(txtItemName->text(), &unstorable));
+    const std::string name = TrimSpaces(ToAnsi(ui->txtItemName->text(), &unstorable));
     // Each box is a step of its own, as typing in it was. The pane first: it is
     // the part that can refuse what the controls hold, and a refusal must leave
     // the database as it was.
-    if (ItemPane* pane = PaneOfKind(GetItemKind(current))) {
+    if (ItemPane* pane = ui->panes->OfKind(GetItemKind(current))) {
         for (const QString& character : pane->StoreItemTakingUnstorable(current)) {
             if (!unstorable.contains(character)) unstorable.append(character);
         }
@@ -173,43 +158,39 @@ void frmMain::SaveItemChanges() {
     ReportUnstorable(unstorable, current, TrimSpaces(InfoItems[current]->Name));
 }
 
-ItemPane* frmMain::PaneOfKind(int16_t kind) const {
-    return kind >= 0 && kind < static_cast<int16_t>(panes.size()) ? panes[kind] : nullptr;
-}
-
 void frmMain::UpdateStatusBar(const QString& caption, int64_t db, int64_t item, int32_t count) {
-    if (caption != "-1") statusPanel[0]->setText(caption);
-    if (db > 0) statusPanel[1]->setText("DB: " + QString::number(db) + " bytes");
-    if (item > 0) statusPanel[2]->setText("Item: " + QString::number(item) + " bytes");
-    if (count > 0) statusPanel[3]->setText(QString::number(count) + " items");
+    if (caption != "-1") ui->statusPanel[0]->setText(caption);
+    if (db > 0) ui->statusPanel[1]->setText("DB: " + QString::number(db) + " bytes");
+    if (item > 0) ui->statusPanel[2]->setText("Item: " + QString::number(item) + " bytes");
+    if (count > 0) ui->statusPanel[3]->setText(QString::number(count) + " items");
 }
 
 void frmMain::HandleBackColor(int16_t kind) {
     const QColor grey(224, 224, 224);
     if (gSettings->GetSetting("Color Coded") != "1") {
-        SetBackground(central, grey);
-        SetBackground(lblMainDetailBack, grey);
-        SetBackground(lblMainListBack, grey);
+        SetBackground(ui->central, grey);
+        SetBackground(ui->lblMainDetailBack, grey);
+        SetBackground(ui->lblMainListBack, grey);
         return;
     }
-    SetBackground(lblMainDetailBack, QColor(192, 255, 192));
-    SetBackground(lblMainListBack, QColor(255, 255, 255));
+    SetBackground(ui->lblMainDetailBack, QColor(192, 255, 192));
+    SetBackground(ui->lblMainListBack, QColor(255, 255, 255));
     switch (kind) {
         case kKindList:
-            SetBackground(central, gDatabase->nCurrentItem == 0 ? QColor(255, 255, 255)
-                                                                : QColor(128, 255, 128));
+            SetBackground(ui->central, gDatabase->nCurrentItem == 0 ? QColor(255, 255, 255)
+                                                                    : QColor(128, 255, 128));
             break;
         case kKindText:
-            SetBackground(central, grey);
+            SetBackground(ui->central, grey);
             break;
         case kKindBitmap:
-            SetBackground(central, QColor(192, 192, 255));
+            SetBackground(ui->central, QColor(192, 192, 255));
             break;
         case kKindTable:
-            SetBackground(central, QColor(192, 255, 255));
+            SetBackground(ui->central, QColor(192, 255, 255));
             break;
         case kKindStock:
-            SetBackground(central, QColor(255, 255, 192));
+            SetBackground(ui->central, QColor(255, 255, 192));
             break;
         default:
             break;
@@ -218,31 +199,28 @@ void frmMain::HandleBackColor(int16_t kind) {
 
 QString frmMain::ShowPane(ItemPane* pane) {
     ApplyItemFont(pane, nSelectedFont);
-    pane->LayoutPane(CurrentPaneLayout());
-    pane->show();
-    return pane->ShowItem(gDatabase->nCurrentItem);
+    return ItemPanes::Show(pane, gDatabase->nCurrentItem, CurrentPaneLayout());
 }
 
 QString frmMain::ShowListItem() {
-    return ShowPane(listPane);
+    return ShowPane(ui->panes->List());
 }
 
-// Until a kind has its pane, its items show their caption and sizes only.
 QString frmMain::ShowBitmapItem() {
-    return panes[kKindBitmap] ? ShowPane(panes[kKindBitmap]) : QString("Bitmap Item");
+    return ShowPane(ui->panes->OfKind(kKindBitmap));
 }
 
 QString frmMain::ShowTableItem() {
-    return panes[kKindTable] ? ShowPane(panes[kKindTable]) : QString("Table Item");
+    return ShowPane(ui->panes->Table());
 }
 
 QString frmMain::ShowStockItem() {
-    return panes[kKindStock] ? ShowPane(panes[kKindStock]) : QString("Stock Item");
+    return ShowPane(ui->panes->Stock());
 }
 
 QString frmMain::ShowTextItem() {
     lTextLength = static_cast<int32_t>(InfoItems[gDatabase->nCurrentItem]->GetText().size());
-    return ShowPane(textPane);
+    return ShowPane(ui->panes->Text());
 }
 
 void frmMain::cmdEditHelpList_Click() {
@@ -261,6 +239,7 @@ void frmMain::cmdEditHelpList_Click() {
 }
 
 void frmMain::EditStockLinks() {
+    StockPane* stockPane = ui->panes->Stock();
     const std::string links = stockPane->ShownLinks();
     if (std::optional<std::string> chosen =
             frmListMaker::EditList(this, links, "Stock Item Links")) {
@@ -279,7 +258,7 @@ void frmMain::txtTextItem_Change(int32_t n) {
 void frmMain::txtItemName_Change() {
     if (itemLoadingFlag) return;
     MarkChangedIfPaneDiffers();
-    SetItemRow(gDatabase->nCurrentItem, txtItemName->text(), GetItemKind(-1));
+    SetItemRow(gDatabase->nCurrentItem, ui->txtItemName->text(), GetItemKind(-1));
 }
 
 void frmMain::txtVellixName_Change() {

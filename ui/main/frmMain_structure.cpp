@@ -222,11 +222,11 @@ void frmMain::AppendRawText(std::string& filePath) {
             item->SetText(record.text);
             step.InsertItem(GetItemCount(), std::move(item), false);
         }
-        grdVellixItems->SetRedraw(false);
+        ui->grdVellixItems->SetRedraw(false);
         for (int32_t index = first; index < GetItemCount(); ++index) {
             AddItemRow(ItemRowCaption(index), kKindText, -1);
         }
-        grdVellixItems->SetRedraw(true);
+        ui->grdVellixItems->SetRedraw(true);
     });
 }
 
