@@ -71,18 +71,17 @@ class ItemNavigatorTest : public QObject, MainWindowHarness {
         QCOMPARE(beyond, GetItemCount());  // the last row
     }
 
-    // A search that finds nothing colours the box and says so; leaving the box
-    // ends the search and its colour.
+    // Typing searches as it goes. A search that finds nothing colours the box
+    // and says so; leaving the box ends the search and its colour.
     void findColoursOnlyWhileSearching() {
         const QColor normal = find->palette().color(QPalette::Base);
         navigator->FocusFind();
         QTest::keyClicks(find, "ize");
-        navigator->FindNextItem(0, gDatabase->nCurrentItem);
         QCOMPARE(entered, std::vector<int32_t>{3});  // Sizes
         QCOMPARE(find->palette().color(QPalette::Base), normal);
         QTest::keyClicks(find, "zz");
-        navigator->FindNextItem(0, gDatabase->nCurrentItem);
-        QCOMPARE(missed, QStringList{"No item name holds \"izezz\""});
+        QCOMPARE(missed, (QStringList{"No item name holds \"izez\"",
+                                      "No item name holds \"izezz\""}));
         QVERIFY(find->palette().color(QPalette::Base) != normal);
         QTest::keyClick(find, Qt::Key_Escape);
         QVERIFY(grid->hasFocus());

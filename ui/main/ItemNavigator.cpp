@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "CommandGuard.h"
 #include "ItemIcons.h"
 #include "ItemLinks.h"
 #include "ItemStore.h"
@@ -21,6 +22,22 @@ constexpr int kNameColumn = 2;
 ItemNavigator::ItemNavigator(SpreadGrid* grid, QPushButton* back, QLineEdit* find, QObject* parent)
     : QObject(parent), grid(grid), back(back), find(find) {
     find->installEventFilter(this);
+    // Typing searches from the current item on; Enter goes to the next match.
+    const auto findFrom = [this](int32_t from) {
+        RunCommand([this, from] { FindNextItem(from, gDatabase->nCurrentItem); });
+    };
+    connect(find, &QLineEdit::textEdited, this,
+            [findFrom] { findFrom(std::max(gDatabase->nCurrentItem, 0)); });
+    connect(find, &QLineEdit::returnPressed, this,
+            [findFrom] { findFrom(gDatabase->nCurrentItem + 1); });
+}
+
+void ItemNavigator::AppendItemRows(int32_t first) {
+    grid->SetRedraw(false);
+    for (int32_t index = first; index < GetItemCount(); ++index) {
+        AddItemRow(ItemRowCaption(index), InfoItems[index]->GetType(), -1);
+    }
+    grid->SetRedraw(true);
 }
 
 void ItemNavigator::AddItemRow(const QString& name, int16_t kind, int32_t position) {

@@ -30,6 +30,8 @@ class ItemNavigator : public QObject {
     // What the grid shows for an item: its trimmed name, "Contents" for item 0.
     static QString ItemRowCaption(int32_t index);
     void RemoveItemRow(int32_t row);
+    // Rows for the items from first to the last, appended at the end.
+    void AppendItemRows(int32_t first);
     // Makes row current (clamped to the last row) and enters it.
     void GoToItemRow(int32_t& row);
     void GoToItem(int32_t index);

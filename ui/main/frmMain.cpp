@@ -53,6 +53,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setAcceptDrops(true);
     documents =
         std::make_unique<DocumentCommands>(*this, static_cast<DocumentView&>(*this), session);
+    items = std::make_unique<ItemCommands>(this, session, *navigator, [this] { SaveChanges(); });
     gRecentFiles->AttachMenu(this);
     gDatabase->SetDirtyObserver([this](bool dirty) { setWindowModified(dirty); });
     ConnectSession();

@@ -9,6 +9,7 @@
 #include "DocumentCommands.h"
 #include "EditRecorder.h"
 #include "Filling.h"
+#include "ItemCommands.h"
 #include "ItemNavigator.h"
 #include "MainControls.h"
 #include "clsRecentFile.h"
@@ -23,6 +24,7 @@ class QToolBar;
 //   ItemNavigator    the item grid, the back list, Back, Contents and the find box
 //   EditRecorder     the edit session: recording, undo, redo, the changed state
 //   DocumentCommands New, Open, Save, Save As, Export, recent files, drop, close
+//   ItemCommands     add, delete, move and import items; parents and orphans
 // The window's own files: the current item's pane (frmMain_pane.cpp), layout and
 // fonts (frmMain_layout.cpp), the item structure commands (frmMain_structure.cpp),
 // the session's display (frmMain_history.cpp), menus (frmMain_menus.cpp), the
@@ -63,22 +65,14 @@ class frmMain : public QMainWindow,
     void HandleBackColor(int16_t kind);
     void UpdateStatusBar(const QString& caption, int64_t db, int64_t item, int32_t count);
 
-    // ---- Item structure
+    // ---- Item structure: ItemCommands's, which says what each does
     void AddNewItem();
     void DeleteCurrentItem();
-    // Exchanges items a and b, their links and their grid rows.
     void SwapItems(int32_t a, int32_t b);
-    // Inserts an item made elsewhere after the current item and makes it current;
-    // the result is its index. With lSlideItems the links are renumbered. Links
-    // of the item equal to selfIndex name the item itself once placed.
     int32_t AppendInfoItem(const std::string& strName, std::unique_ptr<clsVellixItem> infoItem,
                            bool lSlideItems, int32_t selfIndex = -1);
-    // Appends the Text items of a raw text item list ("" asks for the file, and
-    // the chosen path is handed back).
     void AppendRawText(std::string& filePath);
-    // Replaces the open database by one built from a .vlx file ("" asks).
     void ImportVellixFormat(std::string& filePath, bool NewDB);
-    // The orphan warning before a save: true when the save may go on.
     bool OrphanCheckAllowsSave() override;
 
     // ---- Undo and redo: EditRecorder's. CommitTyping stores what is being
@@ -156,10 +150,6 @@ class frmMain : public QMainWindow,
     void mnuRedo_Click();
     // Ctrl+F: the cursor goes to the find box above the item list.
     void mnuFind_Click();
-    // Typing in the find box goes to the first item from the current one whose
-    // name holds the text; Enter goes to the next.
-    void txtFind_Change();
-    void txtFind_Enter();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -211,14 +201,6 @@ class frmMain : public QMainWindow,
     void ShowAfterHistoryMove(int32_t current, bool refill) override;
     void ShowDatabaseChanged() override;
     void RefreshHeaderBoxes();
-    void GoToItem(int32_t index);
-    // Exchanges items a and b and their grid rows as a part of step.
-    void SwapItemsIn(EditStep& step, int32_t a, int32_t b);
-    // Moves the current item to place, the item there taking its place.
-    void MoveCurrentItemTo(int32_t place);
-    // The import dialog, and what the window does with its answer.
-    void ShowImportDialog();
-    void ImportOneItem(int16_t kind, const QString& name);
 
     // The menu entries that the window changes as it goes.
     QMenu* mnuEdit = nullptr;
@@ -237,8 +219,8 @@ class frmMain : public QMainWindow,
     // the session, which records it for undo and redo as it happens.
     EditRecorder edits;
     EditSession& session = edits.Session();
-    // New, Open, Save, Export, the recent files, the file on disk and closing.
     std::unique_ptr<DocumentCommands> documents;
+    std::unique_ptr<ItemCommands> items;
 
     // ItemArrayObserver: the item grid follows what undo and redo do to the
     // items, row by row.

@@ -92,9 +92,6 @@ void frmMain::RemoveItemRow(int32_t row) {
 void frmMain::GoToItemRow(int32_t& row) {
     navigator->GoToItemRow(row);
 }
-void frmMain::GoToItem(int32_t index) {
-    navigator->GoToItem(index);
-}
 void frmMain::AddCurrentItemToBackList(int16_t n) {
     navigator->AddCurrentItemToBackList(n);
 }
@@ -106,14 +103,6 @@ int16_t frmMain::PopBackList() {
 
 void frmMain::mnuFind_Click() {
     navigator->FocusFind();
-}
-
-void frmMain::txtFind_Change() {
-    navigator->FindNextItem(std::max(gDatabase->nCurrentItem, 0), gDatabase->nCurrentItem);
-}
-
-void frmMain::txtFind_Enter() {
-    navigator->FindNextItem(gDatabase->nCurrentItem + 1, gDatabase->nCurrentItem);
 }
 
 // ---- Back and Contents: the navigator's ------------------------------------------

@@ -41,8 +41,6 @@ void frmMain::ConnectControls() {
     GuardedConnect(ui->cmdDn, &QPushButton::clicked, this, &frmMain::cmdDn_Click);
     GuardedConnect(ui->cmdImport, &QPushButton::clicked, this, &frmMain::cmdImport_Click);
     GuardedConnect(ui->fonts, &FontSamples::chosen, this, &frmMain::lblFont_Click);
-    GuardedConnect(ui->txtFind, &QLineEdit::textEdited, this, &frmMain::txtFind_Change);
-    GuardedConnect(ui->txtFind, &QLineEdit::returnPressed, this, &frmMain::txtFind_Enter);
     GuardedConnect(ui->grdVellixItems, &SpreadGrid::LeaveRow, this,
                    &frmMain::grdVellixItems_LeaveRow);
     GuardedInputConnect(ui->txtItemName, &QLineEdit::textChanged, this,

@@ -1,182 +1,61 @@
-// Commands that change the set and order of items: add, delete, move up and
-// down, the imports of the import dialog, and the two link searches (parents
-// and orphans) with their dialogs. Every change is a step of the edit session.
+// The item structure commands, ItemCommands's, and the import dialog's choice
+// routed to the command that carries it out.
 
-#include <QLineEdit>
-#include <QPushButton>
-#include <algorithm>
-
-#include "FileDialogs.h"
-#include "Globals.h"
-#include "ImportRoutines.h"
-#include "ItemLinks.h"
-#include "ItemNameResolver.h"
-#include "ItemStore.h"
-#include "Messages.h"
-#include "PlatformHooks.h"
-#include "RawTextImport.h"
-#include "SpreadGrid.h"
-#include "StringRoutines.h"
-#include "TextCodec.h"
-#include "VellixError.h"
-#include "clsDatabase.h"
-#include "clsSettings.h"
-#include "frmAddItem.h"
+#include "CommandGuard.h"
+#include "ItemCommands.h"
 #include "frmImport.h"
-#include "frmLinkedItems.h"
 #include "frmMain.h"
-#include "frmUnLinkedItems.h"
-
-namespace {
-// A name typed in a dialog, as the item will hold it; what Windows-1252 cannot
-// hold is said and stored as "?".
-std::string ItemNameFromBox(const QString& typed) {
-    QStringList unstorable;
-    std::string name = ToAnsi(typed, &unstorable);
-    ReportUnstorable(unstorable, "the name \"" + name + "\"");
-    return name;
-}
-
-}  // namespace
 
 void frmMain::cmdAddList_Click() {
     AddNewItem();
 }
-
 void frmMain::AddNewItem() {
-    SaveChanges();
-    std::optional<NewItemChoice> choice = frmAddItem::Ask(this);
-    if (!choice) return;
-    auto item = std::make_unique<clsVellixItem>();
-    item->FillDefaultItemStruct(choice->kind, ItemNameFromBox(choice->name));
-    std::string name = item->Name;
-    // The pane is stored already; the new item is shown without storing again.
-    AppendInfoItem(name, std::move(item), true);
+    items->AddNewItem();
 }
-
 int32_t frmMain::AppendInfoItem(const std::string& strName, std::unique_ptr<clsVellixItem> infoItem,
                                 bool lSlideItems, int32_t selfIndex) {
-    // The current item's typing is stored before another item becomes current.
-    SaveChanges();
-    const int32_t previous = gDatabase->nCurrentItem;
-    const int32_t position = std::max(previous, 0) + 1;
-    infoItem->Name = strName;
-    const int16_t kind = infoItem->GetType();
-    session.Record([&](EditStep& step) {
-        step.InsertItem(position, std::move(infoItem), lSlideItems, selfIndex);
-        AddCurrentItemToBackList(static_cast<int16_t>(previous));
-        gDatabase->nCurrentItem = -1;
-        AddItemRow(ItemRowCaption(position), kind, position);
-        int32_t row = position + 1;
-        GoToItemRow(row);
-    });
-    return position;
+    return items->AppendInfoItem(strName, std::move(infoItem), lSlideItems, selfIndex);
 }
-
 void frmMain::cmdDeleteInfoItem_Click() {
     DeleteCurrentItem();
 }
-
 void frmMain::DeleteCurrentItem() {
-    int32_t current = gDatabase->nCurrentItem;
-    if (current == -1) return;
-    if (current == 0) {
-        ReportMessage("'Contents' List Item cannot be deleted.");
-        return;
-    }
-    // What the pane holds goes with the item, and comes back with an undo.
-    SaveChanges();
-    const std::string name = TrimSpaces(InfoItems[current]->Name);
-    std::vector<int32_t> parents = FindParents(current);
-    if (!parents.empty()) {
-        ReportMessage("Item " + name + " not deleted. \r\n" + std::to_string(parents.size()) +
-                      " parent item(s).");
-        if (std::optional<int32_t> parent =
-                frmLinkedItems::ChooseItem(this, LinkEntries(parents))) {
-            GoToItem(*parent);
-        }
-        return;
-    }
-    int32_t removedLinks = 0;
-    session.Record([&](EditStep& step) {
-        removedLinks = step.RemoveItem(current);
-        gDatabase->nCurrentItem = -1;
-        RemoveItemRow(current + 1);
-        int32_t next = current == GetItemCount() ? current - 1 : current;
-        int32_t row = next + 1;
-        GoToItemRow(row);
-    });
-    // Renumbering alone would leave those links naming the item before it.
-    if (removedLinks > 0) {
-        ReportMessage("Item " + name + " was deleted, and with it " + std::to_string(removedLinks) +
-                      " link(s) of stock items to it.");
-    }
+    items->DeleteCurrentItem();
 }
-
 void frmMain::SwapItems(int32_t a, int32_t b) {
-    session.Record([&](EditStep& step) { SwapItemsIn(step, a, b); });
+    items->SwapItems(a, b);
 }
-
-void frmMain::SwapItemsIn(EditStep& step, int32_t a, int32_t b) {
-    step.SwapItems(a, b);
-    SetItemRow(a, ItemRowCaption(a), InfoItems[a]->GetType());
-    SetItemRow(b, ItemRowCaption(b), InfoItems[b]->GetType());
-}
-
-void frmMain::MoveCurrentItemTo(int32_t place) {
-    const int32_t current = gDatabase->nCurrentItem;
-    // One step: the exchange and the moved item current again in its new place.
-    session.Record([&](EditStep& step) {
-        gDatabase->nCurrentItem = -1;
-        SwapItemsIn(step, current, place);
-        int32_t row = place + 1;
-        GoToItemRow(row);
-    });
-}
-
 void frmMain::cmdUp_Click() {
-    SaveChanges();
-    const int32_t current = gDatabase->nCurrentItem;
-    // Item 1 cannot change places with Contents, and Contents cannot move.
-    if (current <= 1) {
-        ReportMessage("This item can't be moved up.");
-        return;
-    }
-    MoveCurrentItemTo(current - 1);
+    items->MoveUp();
 }
-
 void frmMain::cmdDn_Click() {
-    SaveChanges();
-    const int32_t current = gDatabase->nCurrentItem;
-    if (current >= GetItemCount() - 1) {
-        ReportMessage("This item can't be moved down.");
-        return;
-    }
-    if (current <= 0) {
-        ReportMessage("The contents item can't be moved down.");
-        return;
-    }
-    MoveCurrentItemTo(current + 1);
+    items->MoveDown();
 }
-
-// ---- Imports ------------------------------------------------------------------
+void frmMain::AppendRawText(std::string& filePath) {
+    items->AppendRawText(filePath);
+}
+void frmMain::mnuFindParents_Click() {
+    items->ShowParents();
+}
+void frmMain::mnuOrphans_Click() {
+    items->ShowOrphans();
+}
+bool frmMain::OrphanCheckAllowsSave() {
+    return items->OrphanCheckAllowsSave();
+}
 
 void frmMain::cmdImport_Click() {
     SaveChanges();
-    ShowImportDialog();
+    mnuImport_Click();
 }
 
 void frmMain::mnuImport_Click() {
-    ShowImportDialog();
-}
-
-void frmMain::ShowImportDialog() {
     std::optional<ImportChoice> choice = frmImport::Ask(this);
     if (!choice) return;
     std::string path;
     switch (choice->action) {
         case ImportChoice::Action::Item:
-            ImportOneItem(choice->kind, choice->name);
+            items->ImportItem(choice->kind, choice->name);
             break;
         case ImportChoice::Action::RawTextList:
             AppendRawText(path);
@@ -185,80 +64,4 @@ void frmMain::ShowImportDialog() {
             ImportVellixFormat(path, true);
             break;
     }
-}
-
-void frmMain::ImportOneItem(int16_t kind, const QString& typedName) {
-    const std::string name = ItemNameFromBox(typedName);
-    // A list file may name the item being imported: the name stands for the
-    // index the item would have at the end of the items, and the item, once
-    // placed after the current one, is made to name itself there.
-    const int32_t selfIndex = GetItemCount();
-    ItemNameResolver titles({name});
-    auto item = std::make_unique<clsVellixItem>();
-    const bool importColWidths = gSettings->GetSetting("Import Column Widths") == "1";
-    if (!item->ImportInfoItem("", titles, kind, "", importColWidths)) return;
-    AppendInfoItem(name, std::move(item), true, selfIndex);
-}
-
-void frmMain::AppendRawText(std::string& filePath) {
-    if (filePath.empty()) filePath = PromptForTextFile(1);
-    if (filePath.empty()) return;
-    std::vector<RawTextRecord> records = ParseRawTextItems(ReadImportTextFile(filePath), filePath);
-    if (records.empty()) {
-        ReportMessage(EscapeControlCharacters(filePath) + " holds no items.");
-        return;
-    }
-    if (records.size() > static_cast<size_t>(kMaxItemCount - GetItemCount())) {
-        throw VellixError("A database holds at most " + std::to_string(kMaxItemCount) +
-                          " items: the " + std::to_string(records.size()) + " items of " +
-                          EscapeControlCharacters(filePath) + " were not added.");
-    }
-    SaveChanges();
-    session.Record([&](EditStep& step) {
-        const int32_t first = GetItemCount();
-        for (RawTextRecord& record : records) {
-            auto item = std::make_unique<clsVellixItem>();
-            item->FillDefaultItemStruct(kKindText, record.title);
-            item->SetText(record.text);
-            step.InsertItem(GetItemCount(), std::move(item), false);
-        }
-        ui->grdVellixItems->SetRedraw(false);
-        for (int32_t index = first; index < GetItemCount(); ++index) {
-            AddItemRow(ItemRowCaption(index), kKindText, -1);
-        }
-        ui->grdVellixItems->SetRedraw(true);
-    });
-}
-
-// ---- Parents and orphans --------------------------------------------------------
-
-void frmMain::mnuFindParents_Click() {
-    const int32_t current = gDatabase->nCurrentItem;
-    if (current < 0) return;
-    std::vector<int32_t> parents = FindParents(current);
-    if (parents.empty()) {
-        Platform().ShowMessage("This item has no parents.", kAppTitle, MessageButtons::OK);
-        return;
-    }
-    if (std::optional<int32_t> parent = frmLinkedItems::ChooseItem(this, LinkEntries(parents))) {
-        GoToItem(*parent);
-    }
-}
-
-void frmMain::mnuOrphans_Click() {
-    std::vector<int32_t> orphans = FindOrphans();
-    if (orphans.empty()) {
-        Platform().ShowMessage("No Orhpans!", kAppTitle, MessageButtons::OK);
-        return;
-    }
-    OrphanAnswer answer = frmUnLinkedItems::Ask(this, LinkEntries(orphans), false);
-    if (answer.action == OrphanAnswer::Action::View) GoToItem(answer.item);
-}
-
-bool frmMain::OrphanCheckAllowsSave() {
-    std::vector<int32_t> orphans = FindOrphans();
-    if (orphans.empty()) return true;
-    OrphanAnswer answer = frmUnLinkedItems::Ask(this, LinkEntries(orphans), true);
-    if (answer.action == OrphanAnswer::Action::View) GoToItem(answer.item);
-    return answer.action == OrphanAnswer::Action::Save;
 }
