@@ -22,6 +22,7 @@
 #include "ItemStore.h"
 #include "PlatformHooks.h"
 #include "QtPlatformHooks.h"
+#include "RecentFileEntries.h"
 #include "SpreadGrid.h"
 #include "StockPane.h"
 #include "StringRoutines.h"
@@ -54,7 +55,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     documents =
         std::make_unique<DocumentCommands>(*this, static_cast<DocumentView&>(*this), session);
     items = std::make_unique<ItemCommands>(this, session, *navigator, [this] { SaveChanges(); });
-    gRecentFiles->AttachMenu(this);
+    gRecentFiles->AttachMenu(recentFiles);
     gDatabase->SetDirtyObserver([this](bool dirty) { setWindowModified(dirty); });
     ConnectSession();
 }

@@ -12,11 +12,11 @@
 #include "ItemCommands.h"
 #include "ItemNavigator.h"
 #include "MainControls.h"
-#include "clsRecentFile.h"
 #include "clsVellixItem.h"
 
 class QAction;
 class QMenu;
+class RecentFileEntries;
 class QToolBar;
 
 // The main window, a host: its routines route to the collaborators it owns.
@@ -30,7 +30,6 @@ class QToolBar;
 // the session's display (frmMain_history.cpp), menus (frmMain_menus.cpp), the
 // clipboard and the toolbar (frmMain_edit.cpp).
 class frmMain : public QMainWindow,
-                public RecentFileMenu,
                 private ItemArrayObserver,
                 private DocumentView,
                 private EditView {
@@ -90,10 +89,6 @@ class frmMain : public QMainWindow,
     void HighlightFontLabel(int16_t index);
     void ApplyItemFont(ItemPane* pane, int16_t index);
 
-    // RecentFileMenu
-    void SetRecentFileEntry(int index, const std::string& caption, bool visible) override;
-    void SetRecentFileSeparatorVisible(bool visible) override;
-
     Filling itemLoadingFlag;
     int32_t lTextLength = 0;
     int64_t lItemSize = 0;
@@ -107,13 +102,10 @@ class frmMain : public QMainWindow,
     void mnuOpen_Click();
     void mnuSave_Click();
     void mnuSaveAs_Click();
-    // Writes the database back as a .vlx file and its item files into a new folder:
-    // Windows-1252 with CR LF line ends, or UTF-8 with LF line ends.
     void mnuExport_Click();
     void mnuExportUtf8_Click();
     void mnuRecentFile_Click(int index);
     void mnuAbout_Click();
-    // A database dropped on the window, opened as Open would.
     void OpenDroppedFile(const QString& path);
     void cmdChangeApp_Click();
     void cmdBack_Click();
@@ -206,8 +198,7 @@ class frmMain : public QMainWindow,
     QMenu* mnuEdit = nullptr;
     QAction* mnuUndo = nullptr;
     QAction* mnuRedo = nullptr;
-    std::array<QAction*, clsRecentFile::kCount> mnuRecentFile{};
-    QAction* mnuLine = nullptr;
+    RecentFileEntries* recentFiles = nullptr;
 
     QToolBar* tbrMain = nullptr;
 

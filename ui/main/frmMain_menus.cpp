@@ -1,10 +1,10 @@
-// The window's menus, and the recent files' entries in the File menu.
+// The window's menus.
 
 #include <QAction>
 #include <QMenuBar>
 
 #include "CommandGuard.h"
-#include "TextCodec.h"
+#include "RecentFileEntries.h"
 #include "frmMain.h"
 
 void frmMain::CreateMenus() {
@@ -27,15 +27,8 @@ void frmMain::CreateMenus() {
     QAction* mnuImport = action(mnuFile, "mnuImport", "&Import Options...", QKeySequence("Ctrl+I"));
     QAction* mnuLine2 = mnuFile->addSeparator();
     mnuLine2->setObjectName("mnuLine2");
-    for (int i = 0; i < clsRecentFile::kCount; ++i) {
-        mnuRecentFile[i] = action(mnuFile, ("mnuRecentFile" + std::to_string(i)).c_str(), "");
-        mnuRecentFile[i]->setVisible(false);
-        connect(mnuRecentFile[i], &QAction::triggered, this,
-                [this, i] { RunCommand([this, i] { mnuRecentFile_Click(i); }); });
-    }
-    mnuLine = mnuFile->addSeparator();
-    mnuLine->setObjectName("mnuLine");
-    mnuLine->setVisible(false);
+    recentFiles = new RecentFileEntries(
+        mnuFile, [this](int i) { RunCommand([this, i] { mnuRecentFile_Click(i); }); });
     QAction* mnuExit = action(mnuFile, "mnuExit", "E&xit", QKeySequence("Ctrl+Q"));
 
     mnuEdit = menuBar()->addMenu("&Edit");
@@ -83,17 +76,4 @@ void frmMain::CreateMenus() {
     GuardedConnect(mnuFind, &QAction::triggered, this, &frmMain::mnuFind_Click);
     GuardedConnect(mnuFindParents, &QAction::triggered, this, &frmMain::mnuFindParents_Click);
     GuardedConnect(mnuOrphans, &QAction::triggered, this, &frmMain::mnuOrphans_Click);
-}
-
-void frmMain::SetRecentFileEntry(int index, const std::string& caption, bool visible) {
-    // The entry's own access key is its number; an "&" in the path is shown as it is.
-    QString text = FromPath(caption);
-    const qsizetype pathStart = text.indexOf(' ') + 1;
-    text = text.left(pathStart) + text.mid(pathStart).replace("&", "&&");
-    mnuRecentFile[index]->setText(text);
-    mnuRecentFile[index]->setVisible(visible);
-}
-
-void frmMain::SetRecentFileSeparatorVisible(bool visible) {
-    mnuLine->setVisible(visible);
 }
