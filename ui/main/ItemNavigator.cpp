@@ -32,6 +32,18 @@ ItemNavigator::ItemNavigator(SpreadGrid* grid, QPushButton* back, QLineEdit* fin
             [findFrom] { findFrom(gDatabase->nCurrentItem + 1); });
 }
 
+void ItemNavigator::ItemInserted(int32_t index) {
+    AddItemRow(ItemRowCaption(index), InfoItems[index]->GetType(), index);
+}
+
+void ItemNavigator::ItemRemoved(int32_t index) {
+    RemoveItemRow(index + 1);
+}
+
+void ItemNavigator::ItemChanged(int32_t index) {
+    SetItemRow(index, ItemRowCaption(index), InfoItems[index]->GetType());
+}
+
 void ItemNavigator::AppendItemRows(int32_t first) {
     grid->SetRedraw(false);
     for (int32_t index = first; index < GetItemCount(); ++index) {

@@ -6,14 +6,17 @@
 #include <cstdint>
 #include <functional>
 
+#include "EditHistory.h"
+
 class QLineEdit;
 class QPushButton;
 class SpreadGrid;
 
 // The left side's way through the items: the item grid (one row per item), the
 // back list behind Back, Contents, and the find box above the grid. It shows
-// and chooses items; the window decides what entering an item means.
-class ItemNavigator : public QObject {
+// and chooses items; the window decides what entering an item means. The grid
+// follows what undo and redo do to the items, row by row.
+class ItemNavigator : public QObject, public ItemArrayObserver {
     Q_OBJECT
   public:
     ItemNavigator(SpreadGrid* grid, QPushButton* back, QLineEdit* find, QObject* parent = nullptr);
@@ -54,6 +57,14 @@ class ItemNavigator : public QObject {
     void FindNextItem(int32_t from, int32_t current);
     // The find box coloured for a search that found nothing, or as every box.
     void ShowFindMissed(bool missed);
+
+    // ---- ItemArrayObserver
+    void ItemInserted(int32_t index) override;
+    void ItemRemoved(int32_t index) override;
+    void ItemChanged(int32_t index) override;
+    // The header boxes are the window's: they are shown again once the whole
+    // step is undone or redone.
+    void HeaderChanged() override {}
 
   protected:
     // Escape in the find box returns to the grid; leaving the box ends the search.

@@ -29,10 +29,7 @@ class QToolBar;
 // fonts (frmMain_layout.cpp), the item structure commands (frmMain_structure.cpp),
 // the session's display (frmMain_history.cpp), menus (frmMain_menus.cpp), the
 // clipboard and the toolbar (frmMain_edit.cpp).
-class frmMain : public QMainWindow,
-                private ItemArrayObserver,
-                private DocumentView,
-                private EditView {
+class frmMain : public QMainWindow, private DocumentView, private EditView {
     Q_OBJECT
   public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -212,11 +209,4 @@ class frmMain : public QMainWindow,
     EditSession& session = edits.Session();
     std::unique_ptr<DocumentCommands> documents;
     std::unique_ptr<ItemCommands> items;
-
-    // ItemArrayObserver: the item grid follows what undo and redo do to the
-    // items, row by row.
-    void ItemInserted(int32_t index) override;
-    void ItemRemoved(int32_t index) override;
-    void ItemChanged(int32_t index) override;
-    void HeaderChanged() override;
 };

@@ -1,6 +1,5 @@
-// What the window shows of the edit session (EditRecorder): the status bar, the
-// items after an undo or redo, the item rows as steps touch them; and the find
-// box's commands.
+// What the window shows of the edit session (EditRecorder): the status bar and
+// the items after an undo or redo; and the navigator's routines.
 
 #include <QAction>
 #include <QMenu>
@@ -17,8 +16,7 @@
 #include "frmMain.h"
 
 void frmMain::ConnectSession() {
-    edits.Attach(static_cast<EditView&>(*this), static_cast<ItemArrayObserver&>(*this), mnuUndo,
-                 mnuRedo);
+    edits.Attach(static_cast<EditView&>(*this), *navigator, mnuUndo, mnuRedo);
     // A cell being typed into can be undone too: the menu looks when it opens.
     connect(mnuEdit, &QMenu::aboutToShow, this,
             [this] { RunInputHandler([this] { edits.UpdateChangedState(); }); });
@@ -54,22 +52,6 @@ void frmMain::ShowAfterHistoryMove(int32_t current, bool refill) {
     gDatabase->nCurrentItem = -1;
     int32_t row = std::clamp(current, 0, GetItemCount() - 1) + 1;
     GoToItemRow(row);
-}
-
-void frmMain::ItemInserted(int32_t index) {
-    AddItemRow(ItemRowCaption(index), InfoItems[index]->GetType(), index);
-}
-
-void frmMain::ItemRemoved(int32_t index) {
-    RemoveItemRow(index + 1);
-}
-
-void frmMain::ItemChanged(int32_t index) {
-    SetItemRow(index, ItemRowCaption(index), InfoItems[index]->GetType());
-}
-
-void frmMain::HeaderChanged() {
-    // The boxes are shown again once the whole step is undone or redone.
 }
 
 // ---- The item grid and the back list: the navigator's ------------------------------
