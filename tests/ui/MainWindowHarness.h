@@ -15,6 +15,7 @@
 #include "EditSession.h"
 #include "Globals.h"
 #include "ItemStore.h"
+#include "KeyboardFocusStyle.h"
 #include "ScriptedPlatformHooks.h"
 #include "SpreadGrid.h"
 #include "SystemCalls.h"
@@ -86,6 +87,8 @@ struct MainWindowHarness {
         InitTargetApps();
         hooks = scripted.get();
         InstallPlatformHooks(std::move(scripted));
+        // The style the program itself runs with.
+        ShowKeyboardFocus();
     }
     void Cleanup() {
         window.reset();

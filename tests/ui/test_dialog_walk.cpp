@@ -1,6 +1,6 @@
-// Walks every dialog as it opens: each access key leads to one control, and each
-// button shows its whole caption. CTest runs this program a second time at 200 %
-// scaling (QT_SCALE_FACTOR=2).
+// Walks every dialog as it opens: each access key leads to one control, each
+// button shows its whole caption, and each control shows when it has the focus. CTest runs this
+// program a second time at 200 % scaling (QT_SCALE_FACTOR=2).
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -16,8 +16,10 @@
 #include <map>
 #include <memory>
 
+#include "FocusVisibility.h"
 #include "Globals.h"
 #include "ItemStore.h"
+#include "KeyboardFocusStyle.h"
 #include "PlatformHooks.h"
 #include "ScriptedPlatformHooks.h"
 #include "SystemCalls.h"
@@ -89,7 +91,11 @@ class DialogWalkTest : public QObject {
     std::unique_ptr<QTemporaryDir> dir;
 
   private slots:
-    void initTestCase() { InitTargetApps(); }
+    void initTestCase() {
+        InitTargetApps();
+        // The style the program itself runs with.
+        ShowKeyboardFocus();
+    }
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         SetEnvironmentValue("XDG_CONFIG_HOME", dir->filePath("config").toStdString());
@@ -132,7 +138,8 @@ class DialogWalkTest : public QObject {
         QFETCH(OpenDialog, open);
         std::unique_ptr<QDialog> dialog(open());
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
 
         std::map<QChar, QString> keys;  // access key -> the control that has it
         for (QWidget* widget : dialog->findChildren<QWidget*>()) {
@@ -152,6 +159,8 @@ class DialogWalkTest : public QObject {
                                     .arg(CaptionWidth(button))
                                     .arg(CaptionRoom(button))));
         }
+        const QStringList unseen = ControlsWithoutVisibleFocus(dialog.get());
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(", ") + " show no focus"));
     }
 };
 

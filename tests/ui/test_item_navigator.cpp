@@ -80,8 +80,8 @@ class ItemNavigatorTest : public QObject, MainWindowHarness {
         QCOMPARE(entered, std::vector<int32_t>{3});  // Sizes
         QCOMPARE(find->palette().color(QPalette::Base), normal);
         QTest::keyClicks(find, "zz");
-        QCOMPARE(missed, (QStringList{"No item name holds \"izez\"",
-                                      "No item name holds \"izezz\""}));
+        QCOMPARE(missed,
+                 (QStringList{"No item name holds \"izez\"", "No item name holds \"izezz\""}));
         QVERIFY(find->palette().color(QPalette::Base) != normal);
         QTest::keyClick(find, Qt::Key_Escape);
         QVERIFY(grid->hasFocus());

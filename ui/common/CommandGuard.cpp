@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "KeyboardFocusStyle.h"
 #include "Messages.h"
 
 namespace {
@@ -67,6 +68,10 @@ bool RunInputHandler(const std::function<void()>& handler) {
         ReportCurrentException();
         return false;
     }
+}
+
+VellixApplication::VellixApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    ShowKeyboardFocus();
 }
 
 bool VellixApplication::notify(QObject* receiver, QEvent* event) {

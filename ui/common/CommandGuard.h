@@ -62,9 +62,10 @@ QMetaObject::Connection GuardedInputConnect(Sender* sender, Signal signal, Recei
 
 // The editor's application object: the last line of defence. An error that
 // escapes an event handler outside any guarded command is reported, and the
-// event loop goes on instead of ending the program with the user's edits.
+// event loop goes on instead of ending the program with the user's edits. The
+// keyboard focus shows on every control (ShowKeyboardFocus).
 class VellixApplication : public QApplication {
   public:
-    VellixApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    VellixApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
