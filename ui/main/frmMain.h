@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,15 +8,17 @@
 #include "DocumentCommands.h"
 #include "EditRecorder.h"
 #include "Filling.h"
-#include "ItemCommands.h"
-#include "ItemNavigator.h"
-#include "MainControls.h"
 #include "clsVellixItem.h"
 
+class ItemCommands;
+class ItemNavigator;
+class ItemPane;
 class QAction;
 class QMenu;
-class RecentFileEntries;
 class QToolBar;
+class RecentFileEntries;
+struct MainControls;
+struct PaneLayout;
 
 // The main window, a host: its routines route to the collaborators it owns.
 //   MainControls     the controls and their designed places (ItemPanes, FontSamples)

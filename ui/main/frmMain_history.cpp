@@ -7,6 +7,7 @@
 
 #include "CommandGuard.h"
 #include "ItemLinks.h"
+#include "ItemNavigator.h"
 #include "ItemStore.h"
 #include "RecoveryKeeper.h"
 #include "SpreadGrid.h"

@@ -11,6 +11,7 @@
 #include "FontSamples.h"
 #include "ItemPanes.h"
 #include "ListPane.h"
+#include "MainControls.h"
 #include "SpreadGrid.h"
 #include "StockPane.h"
 #include "StringRoutines.h"

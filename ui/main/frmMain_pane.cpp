@@ -7,9 +7,11 @@
 
 #include "ComRoutines.h"
 #include "CommandGuard.h"
+#include "ItemNavigator.h"
 #include "ItemPanes.h"
 #include "ItemStore.h"
 #include "ListPane.h"
+#include "MainControls.h"
 #include "Messages.h"
 #include "SpreadGrid.h"
 #include "StockPane.h"
