@@ -8,10 +8,12 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <optional>
 
 #include "FontSamples.h"
 #include "Fonts.h"
 #include "ItemPanes.h"
+#include "ItemStore.h"
 #include "SpreadGrid.h"
 #include "TextBoxes.h"
 #include "Twips.h"
@@ -28,6 +30,32 @@ constexpr int kItemButtonHeight = 345;
 constexpr int kRightSideLeft = 4800;
 constexpr int kPaneTop = 840;
 constexpr int kNavigationButtonWidth = 1095;
+
+void SetBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    if (palette.color(QPalette::Window) == colour && widget->autoFillBackground()) return;
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// The window's colour behind an item of a kind, when colours are coded.
+std::optional<QColor> KindColour(int16_t kind, bool contents) {
+    switch (kind) {
+        case kKindList:
+            return contents ? QColor(255, 255, 255) : QColor(128, 255, 128);
+        case kKindText:
+            return QColor(224, 224, 224);
+        case kKindBitmap:
+            return QColor(192, 192, 255);
+        case kKindTable:
+            return QColor(192, 255, 255);
+        case kKindStock:
+            return QColor(255, 255, 192);
+        default:
+            return std::nullopt;
+    }
+}
 }  // namespace
 
 MainControls::MainControls(QMainWindow& window, EditSession& session)
@@ -151,7 +179,7 @@ MainControls::MainControls(QMainWindow& window, EditSession& session)
     lblMainDetailBack->lower();
     lblMainListBack->lower();
 
-    QStatusBar* statusBar = window.statusBar();
+    statusBar = window.statusBar();
     statusBar->setObjectName("statusBar");
     for (int i = 0; i < 4; ++i) {
         statusPanel[i] = new QLabel(&window);
@@ -179,4 +207,40 @@ void MainControls::LayOut(int formWidth, int formHeight, int buttonTop) {
 PaneLayout MainControls::PaneLayoutFor(int formWidth, int formHeight, bool realisticSize) const {
     return {formWidth,      formHeight, realisticSize, PixelsToTwips(cmdBack->y()),
             kRightSideLeft, kPaneTop};
+}
+
+void MainControls::ShowStatus(const QString& caption, int64_t db, int64_t item, int32_t count) {
+    if (caption != "-1") statusPanel[0]->setText(caption);
+    if (db > 0) statusPanel[1]->setText("DB: " + QString::number(db) + " bytes");
+    if (item > 0) statusPanel[2]->setText("Item: " + QString::number(item) + " bytes");
+    if (count > 0) statusPanel[3]->setText(QString::number(count) + " items");
+}
+
+void MainControls::ShowProgressBar(bool show) {
+    if (show) {
+        for (QLabel* panel : statusPanel) panel->hide();
+        statusBar->addWidget(prgOne, 1);
+        prgOne->setValue(0);
+        prgOne->show();
+    } else {
+        statusBar->removeWidget(prgOne);
+        prgOne->hide();
+        for (QLabel* panel : statusPanel) panel->show();
+    }
+    statusBar->repaint();
+}
+
+void MainControls::ShowKindColour(int16_t kind, bool contents, bool colourCoded) {
+    const QColor grey(224, 224, 224);
+    if (!colourCoded) {
+        for (QWidget* widget : {central, static_cast<QWidget*>(lblMainDetailBack),
+                                static_cast<QWidget*>(lblMainListBack)}) {
+            SetBackground(widget, grey);
+        }
+        return;
+    }
+    SetBackground(lblMainDetailBack, QColor(192, 255, 192));
+    SetBackground(lblMainListBack, QColor(255, 255, 255));
+    // A code that names no kind leaves the window's colour as it is.
+    if (std::optional<QColor> colour = KindColour(kind, contents)) SetBackground(central, *colour);
 }

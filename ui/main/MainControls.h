@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QStatusBar;
 class SpreadGrid;
 
 // The main window's controls, made and placed at their designed places (in
@@ -34,6 +35,14 @@ struct MainControls {
     void LayOut(int formWidth, int formHeight, int buttonTop);
     // Where the pane of the current item goes for the window's size.
     PaneLayout PaneLayoutFor(int formWidth, int formHeight, bool realisticSize) const;
+    // The status bar's panels: caption "-1" and numbers 0 or below leave their
+    // panel as it is.
+    void ShowStatus(const QString& caption, int64_t db, int64_t item, int32_t count);
+    // The progress bar in place of the panels while a file is read or written.
+    void ShowProgressBar(bool show);
+    // The window coloured for an item of a kind (Contents white), or all grey
+    // when colours are not coded.
+    void ShowKindColour(int16_t kind, bool contents, bool colourCoded);
 
     QWidget* central;
     QLabel* lblMainDetailBack;
@@ -59,4 +68,5 @@ struct MainControls {
 
   private:
     QWidget* picVellixItems;
+    QStatusBar* statusBar;
 };

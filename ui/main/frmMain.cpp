@@ -88,17 +88,7 @@ void frmMain::Form_Load() {
 }
 
 void frmMain::ShowFileProgress(bool show) {
-    if (show) {
-        for (QLabel* panel : ui->statusPanel) panel->hide();
-        statusBar()->addWidget(ui->prgOne, 1);
-        ui->prgOne->setValue(0);
-        ui->prgOne->show();
-    } else {
-        statusBar()->removeWidget(ui->prgOne);
-        ui->prgOne->hide();
-        for (QLabel* panel : ui->statusPanel) panel->show();
-    }
-    statusBar()->repaint();
+    ui->ShowProgressBar(show);
 }
 
 bool frmMain::OpenDatabase() {

@@ -24,16 +24,6 @@
 #include "frmListMaker.h"
 #include "frmMain.h"
 
-namespace {
-void SetBackground(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    if (palette.color(QPalette::Window) == colour && widget->autoFillBackground()) return;
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-}  // namespace
-
 int16_t frmMain::GetItemKind(int32_t index) {
     if (index == -1) index = gDatabase->nCurrentItem;
     if (index < 0 || index >= GetItemCount()) return -1;
@@ -161,42 +151,12 @@ void frmMain::SaveItemChanges() {
 }
 
 void frmMain::UpdateStatusBar(const QString& caption, int64_t db, int64_t item, int32_t count) {
-    if (caption != "-1") ui->statusPanel[0]->setText(caption);
-    if (db > 0) ui->statusPanel[1]->setText("DB: " + QString::number(db) + " bytes");
-    if (item > 0) ui->statusPanel[2]->setText("Item: " + QString::number(item) + " bytes");
-    if (count > 0) ui->statusPanel[3]->setText(QString::number(count) + " items");
+    ui->ShowStatus(caption, db, item, count);
 }
 
 void frmMain::HandleBackColor(int16_t kind) {
-    const QColor grey(224, 224, 224);
-    if (gSettings->GetSetting("Color Coded") != "1") {
-        SetBackground(ui->central, grey);
-        SetBackground(ui->lblMainDetailBack, grey);
-        SetBackground(ui->lblMainListBack, grey);
-        return;
-    }
-    SetBackground(ui->lblMainDetailBack, QColor(192, 255, 192));
-    SetBackground(ui->lblMainListBack, QColor(255, 255, 255));
-    switch (kind) {
-        case kKindList:
-            SetBackground(ui->central, gDatabase->nCurrentItem == 0 ? QColor(255, 255, 255)
-                                                                    : QColor(128, 255, 128));
-            break;
-        case kKindText:
-            SetBackground(ui->central, grey);
-            break;
-        case kKindBitmap:
-            SetBackground(ui->central, QColor(192, 192, 255));
-            break;
-        case kKindTable:
-            SetBackground(ui->central, QColor(192, 255, 255));
-            break;
-        case kKindStock:
-            SetBackground(ui->central, QColor(255, 255, 192));
-            break;
-        default:
-            break;
-    }
+    ui->ShowKindColour(kind, gDatabase->nCurrentItem == 0,
+                       gSettings->GetSetting("Color Coded") == "1");
 }
 
 QString frmMain::ShowPane(ItemPane* pane) {
