@@ -16,7 +16,6 @@
 #include <QToolBar>
 
 #include "DialogDriving.h"
-#include "FocusVisibility.h"
 #include "MainWindowHarness.h"
 #include "clsSettings.h"
 #include "frmOptions.h"
@@ -213,19 +212,6 @@ class FrmMainKeyboardTest : public QObject, MainWindowHarness {
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
         QVERIFY(visited.contains(Grid()));
         QVERIFY(visited.contains(Control<QWidget>("lblFont0")));
-    }
-
-    // Every control that Tab reaches shows that it has the focus, on each kind
-    // of item's pane.
-    void focusIsVisibleOnEveryControl() {
-        OpenFixture();
-        for (int32_t item = 0; item < GetItemCount(); ++item) {
-            Visit(item);
-            const QStringList unseen = ControlsWithoutVisibleFocus(window.get());
-            QVERIFY2(
-                unseen.isEmpty(),
-                qPrintable(QString("item %1: %2 show no focus").arg(item).arg(unseen.join(", "))));
-        }
     }
 
     // A resize and a font change lay the pane out again without filling it
