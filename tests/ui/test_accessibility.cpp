@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "ItemNavigator.h"
 #include "ItemStore.h"
 #include "MainWindowHarness.h"
 #include "frmAddItem.h"
@@ -141,7 +142,7 @@ class AccessibilityTest : public QObject, public MainWindowHarness {
             const QString kind = kKindWords[InfoItems[row]->GetType()];
             QCOMPARE(table->cellAt(row, 0)->text(QAccessible::Name), kind);
             QCOMPARE(table->cellAt(row, 1)->text(QAccessible::Name),
-                     kind + ", " + frmMain::ItemRowCaption(row));
+                     kind + ", " + ItemNavigator::ItemRowCaption(row));
         }
         QVERIFY(table->cellAt(item, 1)->state().focused);
         QVERIFY(!gDatabase->IsDirty());

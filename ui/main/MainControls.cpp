@@ -15,7 +15,10 @@
 #include "ItemPanes.h"
 #include "ItemStore.h"
 #include "SpreadGrid.h"
+#include "StringRoutines.h"
+#include "TargetApps.h"
 #include "TextBoxes.h"
+#include "TextCodec.h"
 #include "Twips.h"
 
 namespace {
@@ -243,4 +246,28 @@ void MainControls::ShowKindColour(int16_t kind, bool contents, bool colourCoded)
     SetBackground(lblMainListBack, QColor(255, 255, 255));
     // A code that names no kind leaves the window's colour as it is.
     if (std::optional<QColor> colour = KindColour(kind, contents)) SetBackground(central, *colour);
+}
+
+void MainControls::ShowHeader(const std::string& title, const std::string& palmName,
+                              int16_t targetApp) {
+    const QSignalBlocker titleBlocker(txtVellixName);
+    const QSignalBlocker palmNameBlocker(txtInternalInfoName);
+    // A box that shows the value already keeps its caret.
+    const QString titleText = FromAnsi(TrimSpaces(title));
+    if (txtVellixName->text() != titleText) txtVellixName->setText(titleText);
+    const QString palmNameText = FromAnsi(palmName);
+    if (txtInternalInfoName->text() != palmNameText) txtInternalInfoName->setText(palmNameText);
+    ShowTargetApp(targetApp);
+}
+
+void MainControls::ShowTargetApp(int16_t targetApp) {
+    // A file whose type and creator match no row shows "unknown".
+    lblAppType->setText(targetApp >= 0 && targetApp < kTargetAppCount
+                            ? FromAnsi(TargetAppNames[targetApp])
+                            : QString("unknown"));
+}
+
+bool MainControls::HeaderDiffers(const std::string& title, const std::string& palmName) const {
+    return TrimTrailingSpaces(ToAnsi(txtVellixName->text())) != TrimTrailingSpaces(title) ||
+           TrimTrailingSpaces(ToAnsi(txtInternalInfoName->text())) != TrimTrailingSpaces(palmName);
 }

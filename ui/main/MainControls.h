@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <string>
 
 #include "ItemPane.h"
 
@@ -35,6 +36,13 @@ struct MainControls {
     void LayOut(int formWidth, int formHeight, int buttonTop);
     // Where the pane of the current item goes for the window's size.
     PaneLayout PaneLayoutFor(int formWidth, int formHeight, bool realisticSize) const;
+    // The header boxes show a database's title and ID, the label its target
+    // application; showing is not an edit.
+    void ShowHeader(const std::string& title, const std::string& palmName, int16_t targetApp);
+    void ShowTargetApp(int16_t targetApp);
+    // True when a header box holds other than the title or ID (trailing spaces
+    // aside, as the database stores them).
+    bool HeaderDiffers(const std::string& title, const std::string& palmName) const;
     // The status bar's panels: caption "-1" and numbers 0 or below leave their
     // panel as it is.
     void ShowStatus(const QString& caption, int64_t db, int64_t item, int32_t count);

@@ -1,5 +1,5 @@
-// The main window's construction, start-up and closing, the header boxes, the
-// target application, and the document commands handed to DocumentCommands.
+// The main window's construction, start-up and closing, the target application,
+// and the document commands handed to DocumentCommands.
 
 #include "frmMain.h"
 
@@ -37,12 +37,6 @@
 #include "frmOptions.h"
 #include "frmSplash.h"
 
-namespace {
-// The display name of a target application row; "unknown" for a file whose type
-// and creator match no row.
-QString TargetAppCaption(int16_t row);
-}  // namespace
-
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName("frmMain");
     setWindowTitle(kAppTitle);
@@ -72,10 +66,9 @@ frmMain::~frmMain() {
 void frmMain::Form_Load() {
     // The window opens 9600 x 6750 twips, frame included, at a first start, and
     // as the user left it afterwards.
-    SetInitialSize();
     nFormWidth = 9600;
     nFormHeight = 6750;
-    RestoreWindowGeometry();
+    PlaceWindow();
     long long font = RoundHalfEven(LeadingNumber(gSettings->GetSetting("nFont")));
     // A hand-edited number that names no sample falls back to the first one.
     nSelectedFont = static_cast<int16_t>(font >= 0 && font < 5 ? font : 0);
@@ -95,28 +88,9 @@ bool frmMain::OpenDatabase() {
     return documents->OpenDatabase();
 }
 
-namespace {
-QString TargetAppCaption(int16_t row) {
-    return row >= 0 && row < kTargetAppCount ? FromAnsi(TargetAppNames[row]) : QString("unknown");
-}
-}  // namespace
-
-void frmMain::RefreshHeaderBoxes() {
-    // Showing the database again is not an edit.
-    QSignalBlocker titleBlocker(ui->txtVellixName);
-    QSignalBlocker palmNameBlocker(ui->txtInternalInfoName);
-    // A box that shows the value already keeps its caret.
-    const QString title = FromAnsi(TrimSpaces(InfoItems[0]->Name));
-    if (ui->txtVellixName->text() != title) ui->txtVellixName->setText(title);
-    const QString palmNameText = FromAnsi(gDatabase->InfoPalmName);
-    if (ui->txtInternalInfoName->text() != palmNameText)
-        ui->txtInternalInfoName->setText(palmNameText);
-    ui->lblAppType->setText(TargetAppCaption(gDatabase->TargetApp));
-}
-
 void frmMain::ShowDatabase() {
     ui->panes->Stock()->ShowFirstTab();
-    RefreshHeaderBoxes();
+    ui->ShowHeader(InfoItems[0]->Name, gDatabase->InfoPalmName, gDatabase->TargetApp);
     navigator->ClearBackList();
     FillItemGrid();
     gDatabase->nCurrentItem = -1;
@@ -145,9 +119,6 @@ bool frmMain::SaveDatabaseFile() {
 }
 bool frmMain::QuerySaveChanges() {
     return documents->QuerySaveChanges();
-}
-void frmMain::OfferRecovery(const std::string& sourcePath) {
-    documents->OfferRecovery(sourcePath);
 }
 void frmMain::mnuNew_Click() {
     documents->New();
@@ -181,18 +152,6 @@ void frmMain::mnuSettings_Click() {
     ResizeMe();
 }
 
-void frmMain::RestoreWindowGeometry() {
-    const std::string saved = gSettings->GetWindowGeometry();
-    if (saved.empty()) return;
-    // Qt puts a window that would lie off every screen back on one.
-    restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
-}
-
-void frmMain::SaveWindowGeometry() {
-    // Written with the settings, by the one object that writes their file.
-    gSettings->SetWindowGeometry(saveGeometry().toBase64().toStdString());
-}
-
 void frmMain::mnuAbout_Click() {
     frmSplash::ShowAbout(this);
 }
@@ -209,12 +168,14 @@ void frmMain::cmdChangeApp_Click() {
     }
     ui->txtVellixName->setText(FromAnsi(gDialogResult.text));
     ui->txtVellixName->setCursorPosition(ui->txtVellixName->text().size());
-    ui->lblAppType->setText(TargetAppCaption(gDatabase->TargetApp));
+    ui->ShowTargetApp(gDatabase->TargetApp);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
     const bool mayClose = documents->MayClose([this] {
-        SaveWindowGeometry();
+        // The window's place is written with the settings, by the one object
+        // that writes their file.
+        gSettings->SetWindowGeometry(saveGeometry().toBase64().toStdString());
         gSettings->Save();
     });
     if (mayClose) {

@@ -21,10 +21,13 @@ struct MainControls;
 struct PaneLayout;
 
 // The main window, a host: its routines route to the collaborators it owns.
-//   MainControls     the controls and their designed places (ItemPanes, FontSamples)
+//   MainControls     the controls, their designed places and what they show:
+//                    the header boxes, the status bar, the colour by kind;
+//                    the panes (ItemPanes) and the font samples (FontSamples)
 //   ItemNavigator    the item grid, the back list, Back, Contents and the find box
 //   EditRecorder     the edit session: recording, undo, redo, the changed state
 //   DocumentCommands New, Open, Save, Save As, Export, recent files, drop, close
+//   RecentFileEntries the recent files' entries in the File menu
 //   ItemCommands     add, delete, move and import items; parents and orphans
 // The window's own files: the current item's pane (frmMain_pane.cpp), layout and
 // fonts (frmMain_layout.cpp), the item structure commands (frmMain_structure.cpp),
@@ -43,14 +46,12 @@ class frmMain : public QMainWindow, private DocumentView, private EditView {
     bool QuerySaveChanges();
     void RefreshDisplayFromDatabaseObject();
     bool AddNewDatabase();
-    void OfferRecovery(const std::string& sourcePath);
     RecoveryKeeper& Recovery() const { return documents->Recovery(); }
 
     // ---- Item grid and navigation: ItemNavigator's
     void AddItemRow(const QString& name, int16_t kind, int32_t position);
     void SetItemRow(int32_t index, const QString& name, int16_t kind);
     void FillItemGrid();
-    static QString ItemRowCaption(int32_t index);
     void RemoveItemRow(int32_t row);
     void GoToItemRow(int32_t& row);
     void AddCurrentItemToBackList(int16_t n);
@@ -72,11 +73,8 @@ class frmMain : public QMainWindow, private DocumentView, private EditView {
     void ImportVellixFormat(std::string& filePath, bool NewDB);
     bool OrphanCheckAllowsSave() override;
 
-    // ---- Undo and redo: EditRecorder's. CommitTyping stores what is being
-    // typed (a cell editor, the boxes, the pane); a value that cannot be stored
-    // stops the command that runs it.
+    // ---- Undo and redo: EditRecorder's
     const EditHistory& History() const { return edits.History(); }
-    void CommitTyping();
 
     // ---- Layout and fonts
     void ResizeMe();
@@ -115,9 +113,6 @@ class frmMain : public QMainWindow, private DocumentView, private EditView {
     void txtItemName_Change();
     // The live size figures while the text pane is typed in; length as in the item.
     void txtTextItem_Change(int32_t length);
-    // The header boxes mark the database changed as soon as they differ from it.
-    void txtVellixName_Change();
-    void txtInternalInfoName_Change();
     void lblFont_Click(int index);
     void cmdAddList_Click();
     void cmdDeleteInfoItem_Click();
@@ -153,12 +148,9 @@ class frmMain : public QMainWindow, private DocumentView, private EditView {
   private:
     void CreateMenus();
     void CreateToolbar();
-    // The window's size and place as the user left them, kept beside the settings.
-    void RestoreWindowGeometry();
-    // The first start's size, and the smallest the layout allows.
-    void SetInitialSize();
-    int ToolbarHeight() const;
-    void SaveWindowGeometry();
+    // The window's first size, the smallest the layout allows, and the size and
+    // place the user left it in.
+    void PlaceWindow();
     // DocumentView
     void StoreTyping() override { SaveChanges(); }
     void ShowDatabase() override;
@@ -167,7 +159,6 @@ class frmMain : public QMainWindow, private DocumentView, private EditView {
 
     void SaveItemChanges();
     // True when a box holds an edit that storing would write into the database.
-    bool HeaderBoxesDiffer();
     bool ItemPaneDiffers();
     void MarkChangedIfPaneDiffers();
     int16_t GetItemKind(int32_t index);
@@ -187,10 +178,9 @@ class frmMain : public QMainWindow, private DocumentView, private EditView {
     // EditView: after every step the status bar's sizes and count; after an
     // undo or redo the header boxes show the database again and the step's item
     // becomes current.
-    bool HasUnstoredEdits() override { return HeaderBoxesDiffer() || ItemPaneDiffers(); }
+    bool HasUnstoredEdits() override;
     void ShowAfterHistoryMove(int32_t current, bool refill) override;
     void ShowDatabaseChanged() override;
-    void RefreshHeaderBoxes();
 
     // The menu entries that the window changes as it goes.
     QMenu* mnuEdit = nullptr;

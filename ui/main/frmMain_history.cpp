@@ -9,6 +9,7 @@
 #include "ItemLinks.h"
 #include "ItemNavigator.h"
 #include "ItemStore.h"
+#include "MainControls.h"
 #include "RecoveryKeeper.h"
 #include "SpreadGrid.h"
 #include "StringRoutines.h"
@@ -21,10 +22,6 @@ void frmMain::ConnectSession() {
     // A cell being typed into can be undone too: the menu looks when it opens.
     connect(mnuEdit, &QMenu::aboutToShow, this,
             [this] { RunInputHandler([this] { edits.UpdateChangedState(); }); });
-}
-
-void frmMain::CommitTyping() {
-    edits.CommitTyping();
 }
 
 void frmMain::mnuUndo_Click() {
@@ -49,7 +46,7 @@ void frmMain::ShowDatabaseChanged() {
 
 void frmMain::ShowAfterHistoryMove(int32_t current, bool refill) {
     if (refill) FillItemGrid();
-    RefreshHeaderBoxes();
+    ui->ShowHeader(InfoItems[0]->Name, gDatabase->InfoPalmName, gDatabase->TargetApp);
     gDatabase->nCurrentItem = -1;
     int32_t row = std::clamp(current, 0, GetItemCount() - 1) + 1;
     GoToItemRow(row);
@@ -65,9 +62,6 @@ void frmMain::SetItemRow(int32_t index, const QString& name, int16_t kind) {
 }
 void frmMain::FillItemGrid() {
     navigator->FillItemGrid();
-}
-QString frmMain::ItemRowCaption(int32_t index) {
-    return ItemNavigator::ItemRowCaption(index);
 }
 void frmMain::RemoveItemRow(int32_t row) {
     navigator->RemoveItemRow(row);

@@ -29,6 +29,11 @@ constexpr int kMinFormHeight = 5760;
 // figures assume.
 constexpr int kNominalFrameWidth = 8 * kTwipsPerPixel;
 constexpr int kNominalFrameHeight = 31 * kTwipsPerPixel;
+
+// The toolbar sits above the layout's area, as the frame does.
+int ToolbarHeight(const QToolBar* toolbar) {
+    return toolbar && !toolbar->isHidden() ? toolbar->sizeHint().height() : 0;
+}
 }  // namespace
 
 void frmMain::ConnectControls() {
@@ -46,10 +51,10 @@ void frmMain::ConnectControls() {
                    &frmMain::grdVellixItems_LeaveRow);
     GuardedInputConnect(ui->txtItemName, &QLineEdit::textChanged, this,
                         &frmMain::txtItemName_Change);
-    GuardedInputConnect(ui->txtVellixName, &QLineEdit::textChanged, this,
-                        &frmMain::txtVellixName_Change);
-    GuardedInputConnect(ui->txtInternalInfoName, &QLineEdit::textChanged, this,
-                        &frmMain::txtInternalInfoName_Change);
+    // The header boxes mark the database changed as soon as they differ from it.
+    for (QLineEdit* box : {ui->txtVellixName, ui->txtInternalInfoName}) {
+        GuardedInputConnect(box, &QLineEdit::textChanged, this, &frmMain::MarkChangedIfPaneDiffers);
+    }
 
     ItemPanes& panes = *ui->panes;
     GuardedConnect(panes.List(), &ListPane::editListRequested, this,
@@ -86,15 +91,16 @@ void frmMain::resizeEvent(QResizeEvent* event) {
     }
 }
 
-int frmMain::ToolbarHeight() const {
-    return tbrMain && !tbrMain->isHidden() ? tbrMain->sizeHint().height() : 0;
-}
-
-void frmMain::SetInitialSize() {
-    resize(Px(9600 - kNominalFrameWidth), Px(6750 - kNominalFrameHeight) + ToolbarHeight());
+void frmMain::PlaceWindow() {
+    // The window opens 9600 x 6750 twips, frame included, at a first start.
+    resize(Px(9600 - kNominalFrameWidth), Px(6750 - kNominalFrameHeight) + ToolbarHeight(tbrMain));
     // Below the layout's smallest size, controls would overlap.
     setMinimumSize(Px(kMinFormWidth - kNominalFrameWidth),
-                   Px(kMinFormHeight - kNominalFrameHeight) + ToolbarHeight());
+                   Px(kMinFormHeight - kNominalFrameHeight) + ToolbarHeight(tbrMain));
+    // Afterwards, as the user left it; Qt puts a window that would lie off every
+    // screen back on one.
+    const std::string saved = gSettings->GetWindowGeometry();
+    if (!saved.empty()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
 }
 
 void frmMain::ResizeMe() {
@@ -102,8 +108,7 @@ void frmMain::ResizeMe() {
     // a fixed allowance stands in for them, so the layout does not depend on the
     // window manager's decorations.
     int width = PixelsToTwips(this->width()) + kNominalFrameWidth;
-    // The toolbar sits above the layout's area, as the frame does.
-    int height = PixelsToTwips(this->height() - ToolbarHeight()) + kNominalFrameHeight;
+    int height = PixelsToTwips(this->height() - ToolbarHeight(tbrMain)) + kNominalFrameHeight;
     nFormHeight = std::max(height, kMinFormHeight);
     nFormWidth = std::max(width, kMinFormWidth);
     // Positions inside the window count from below the menu bar.

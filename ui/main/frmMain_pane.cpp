@@ -1,5 +1,6 @@
 // The current item's pane: switching items, storing edits back, the window
-// colour by kind, the status bar read-out, and the list and text panes.
+// colour by kind, the status bar read-out, and the list maker over a list's or
+// a stock item's links.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -85,11 +86,8 @@ void frmMain::ChangeCurrentItem(int32_t row) {
     }
 }
 
-bool frmMain::HeaderBoxesDiffer() {
-    return TrimTrailingSpaces(ToAnsi(ui->txtVellixName->text())) !=
-               TrimTrailingSpaces(InfoItems[0]->Name) ||
-           TrimTrailingSpaces(ToAnsi(ui->txtInternalInfoName->text())) !=
-               TrimTrailingSpaces(gDatabase->InfoPalmName);
+bool frmMain::HasUnstoredEdits() {
+    return ui->HeaderDiffers(InfoItems[0]->Name, gDatabase->InfoPalmName) || ItemPaneDiffers();
 }
 
 bool frmMain::ItemPaneDiffers() {
@@ -221,12 +219,4 @@ void frmMain::txtItemName_Change() {
     if (itemLoadingFlag) return;
     MarkChangedIfPaneDiffers();
     SetItemRow(gDatabase->nCurrentItem, ui->txtItemName->text(), GetItemKind(-1));
-}
-
-void frmMain::txtVellixName_Change() {
-    MarkChangedIfPaneDiffers();
-}
-
-void frmMain::txtInternalInfoName_Change() {
-    MarkChangedIfPaneDiffers();
 }
