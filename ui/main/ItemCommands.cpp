@@ -19,7 +19,6 @@
 #include "clsDatabase.h"
 #include "clsSettings.h"
 #include "frmAddItem.h"
-#include "frmImport.h"
 #include "frmLinkedItems.h"
 #include "frmUnLinkedItems.h"
 
@@ -32,7 +31,6 @@ std::string ItemNameFromBox(const QString& typed) {
     ReportUnstorable(unstorable, "the name \"" + name + "\"");
     return name;
 }
-
 }  // namespace
 
 ItemCommands::ItemCommands(QWidget* dialogParent, EditSession& session, ItemNavigator& navigator,
