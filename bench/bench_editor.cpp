@@ -285,8 +285,9 @@ void BM_EditorFindKeystroke(benchmark::State& state) {
     const QString fragments[] = {"q", "qu", "zz", "ZZz", "v", "va", "valve"};
     size_t next = 0;
     for (auto _ : state) {
+        // As typing does: the box's text changes and it says it was edited.
         find->setText(fragments[next++ % std::size(fragments)]);
-        window.txtFind_Change();
+        emit find->textEdited(find->text());
         QApplication::processEvents();
     }
 }
