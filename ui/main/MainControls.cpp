@@ -13,13 +13,13 @@
 #include "FontSamples.h"
 #include "Fonts.h"
 #include "ItemPanes.h"
-#include "ItemStore.h"
 #include "SpreadGrid.h"
 #include "StringRoutines.h"
 #include "TargetApps.h"
 #include "TextBoxes.h"
 #include "TextCodec.h"
 #include "Twips.h"
+#include "clsVellixItem.h"
 
 namespace {
 // The find box above the item list takes this much of the list's height.

@@ -3,17 +3,10 @@
 
 #include "frmMain.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QStatusBar>
 
 #include "Accessibility.h"
 #include "CommandGuard.h"

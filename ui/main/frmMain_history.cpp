@@ -1,19 +1,13 @@
 // What the window shows of the edit session (EditRecorder): the status bar and
 // the items after an undo or redo; and the navigator's routines.
 
-#include <QAction>
 #include <QMenu>
-#include <QSignalBlocker>
 
 #include "CommandGuard.h"
-#include "ItemLinks.h"
 #include "ItemNavigator.h"
 #include "ItemStore.h"
 #include "MainControls.h"
 #include "RecoveryKeeper.h"
-#include "SpreadGrid.h"
-#include "StringRoutines.h"
-#include "TextCodec.h"
 #include "clsDatabase.h"
 #include "frmMain.h"
 

@@ -2,18 +2,14 @@
 // colour by kind, the status bar read-out, and the list maker over a list's or
 // a stock item's links.
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "ComRoutines.h"
-#include "CommandGuard.h"
 #include "ItemNavigator.h"
 #include "ItemPanes.h"
 #include "ItemStore.h"
 #include "ListPane.h"
 #include "MainControls.h"
-#include "Messages.h"
 #include "SpreadGrid.h"
 #include "StockPane.h"
 #include "StringRoutines.h"
