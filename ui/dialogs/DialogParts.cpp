@@ -1,9 +1,7 @@
 #include "DialogParts.h"
 
 #include <QDialog>
-#include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 
 #include "Accessibility.h"
 #include "TextCodec.h"
@@ -15,18 +13,6 @@ void PrepareDialog(QDialog* dialog, const char* name, const QString& caption, QW
     dialog->setModal(true);
     dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     if (parent) dialog->setWindowIcon(parent->window()->windowIcon());
-}
-
-QLabel* NamedLabel(QWidget* parent, const char* name, const QString& caption) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
 }
 
 QListWidget* EntryList(QWidget* parent, const char* name,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "NamedControls.h"
 #include "TextBoxes.h"
 #include "clsVellixItem.h"
 
@@ -21,9 +22,6 @@ class QWidget;
 // Names and captions dialog, gives it the icon of parent's window and leaves the
 // title bar only its close box, which acts as Cancel.
 void PrepareDialog(QDialog* dialog, const char* name, const QString& caption, QWidget* parent);
-
-QLabel* NamedLabel(QWidget* parent, const char* name, const QString& caption);
-QPushButton* NamedButton(QWidget* parent, const char* name, const QString& caption);
 
 // A one-choice list of entries from core (Windows-1252 text; the item data is
 // kept under Qt::UserRole), its first entry current and selected.

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "DialogParts.h"
+#include "NamedControls.h"
 #include "TextBoxes.h"
 #include "clsVellixItem.h"
 
@@ -27,10 +28,8 @@ frmAddItem::frmAddItem(QWidget* parent) : QDialog(parent) {
                               {"Stock", kKindStock}});
     lblCurList->setBuddy(lstItemTypes);
     Label1 = NamedLabel(this, "Label1", "Name:");
-    txtItemName = new QLineEdit(this);
-    txtItemName->setObjectName("txtItemName");
+    txtItemName = OneLineBox(this, "txtItemName", [this] { cmdDone_Click(); });
     txtItemName->setMaxLength(kMaxNameLength);
-    RefuseNulCharacters(txtItemName);
     Label1->setBuddy(txtItemName);
     cmdDone = NamedButton(this, "cmdDone", "&Done");
     cmdCancel = NamedButton(this, "cmdCancel", "&Cancel");
@@ -58,7 +57,6 @@ frmAddItem::frmAddItem(QWidget* parent) : QDialog(parent) {
     connect(lstItemTypes, &QListWidget::itemDoubleClicked, this,
             &frmAddItem::lstItemTypes_DblClick);
     OnEnterKey(lstItemTypes, [this] { cmdDone_Click(); });
-    SetOneLineBoxKeys(txtItemName, [this] { cmdDone_Click(); });
 }
 
 void frmAddItem::cmdDone_Click() {

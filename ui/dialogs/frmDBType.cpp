@@ -12,6 +12,7 @@
 
 #include "DialogParts.h"
 #include "Globals.h"
+#include "NamedControls.h"
 #include "TargetApps.h"
 #include "TextBoxes.h"
 #include "TextCodec.h"
@@ -25,10 +26,8 @@ frmDBType::frmDBType(QWidget* parent) : QDialog(parent) {
     PrepareDialog(this, "frmDBType", "Vellix Editor - Select Target App", parent);
 
     Label1 = NamedLabel(this, "Label1", "Name:");
-    txtItemName = new QLineEdit(this);
-    txtItemName->setObjectName("txtItemName");
+    txtItemName = OneLineBox(this, "txtItemName", [this] { cmdDone_Click(); });
     txtItemName->setMaxLength(kMaxTitleLength);
-    RefuseNulCharacters(txtItemName);
     Label1->setBuddy(txtItemName);
     lblCurList = NamedLabel(this, "lblCurList", "Available target applications:");
     lstItemTypes = new QListWidget(this);
@@ -53,7 +52,6 @@ frmDBType::frmDBType(QWidget* parent) : QDialog(parent) {
     resize(360, 240);
 
     connect(cmdDone, &QPushButton::clicked, this, &frmDBType::cmdDone_Click);
-    SetOneLineBoxKeys(txtItemName, [this] { cmdDone_Click(); });
 
     Form_Load();
 }

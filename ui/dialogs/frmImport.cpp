@@ -10,6 +10,7 @@
 
 #include "Accessibility.h"
 #include "DialogParts.h"
+#include "NamedControls.h"
 #include "TextBoxes.h"
 
 namespace {
@@ -22,10 +23,9 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent) {
     PrepareDialog(this, "frmImport", "Vellix Editor - Import Data", parent);
 
     Label17_1 = NamedLabel(this, "Label17_1", "Name of Vellix Item to Import:");
-    txtItemName = new QLineEdit(this);
-    txtItemName->setObjectName("txtItemName");
+    // Enter in the name box moves on to the kinds, as Tab does.
+    txtItemName = OneLineBox(this, "txtItemName");
     txtItemName->setMaxLength(kMaxNameLength);
-    RefuseNulCharacters(txtItemName);
     Label17_1->setBuddy(txtItemName);
     Label17 = NamedLabel(this, "Label17", "Select Type of Vellix Item to Import:");
     // The kinds are one group, headed by the caption above them.
@@ -78,8 +78,6 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent) {
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdImportNewDB, &QPushButton::clicked, this, &frmImport::cmdImportNewDB_Click);
     connect(cmdMassTextImport, &QPushButton::clicked, this, &frmImport::cmdMassTextImport_Click);
-    // Enter in the name box moves on to the kinds, as Tab does.
-    SetOneLineBoxKeys(txtItemName);
 }
 
 bool frmImport::eventFilter(QObject* watched, QEvent* event) {

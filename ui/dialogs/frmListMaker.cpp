@@ -18,6 +18,7 @@
 #include "ItemStore.h"
 #include "ListEntryModel.h"
 #include "Messages.h"
+#include "NamedControls.h"
 #include "TextCodec.h"
 #include "Twips.h"
 
@@ -114,16 +115,6 @@ frmListMaker::frmListMaker(QWidget* parent, const std::string& list, const std::
 frmListMaker::~frmListMaker() = default;
 
 void frmListMaker::CreateControls() {
-    auto label = [this](const char* name, const QString& text) {
-        auto* widget = new QLabel(text, this);
-        widget->setObjectName(name);
-        return widget;
-    };
-    auto button = [this](const char* name, const QString& text) {
-        auto* widget = new QPushButton(text, this);
-        widget->setObjectName(name);
-        return widget;
-    };
     auto list = [this](const char* name, ListEntryModel* model) {
         auto* view = new QListView(this);
         view->setObjectName(name);
@@ -138,9 +129,9 @@ void frmListMaker::CreateControls() {
 
     curListModel = new ListEntryModel(this);
     allItemsModel = new ListEntryModel(this);
-    lblCurList = label("lblCurList", "Current List");
+    lblCurList = NamedLabel(this, "lblCurList", "Current List");
     lstCurList = list("lstCurList", curListModel);
-    lblAllItems = label("lblAllItems", "All Available Items");
+    lblAllItems = NamedLabel(this, "lblAllItems", "All Available Items");
     lstAllItems = list("lstAllItems", allItemsModel);
     lstAllItems->installEventFilter(this);
     // The caption over the current list is the list's own name; read aloud, the
@@ -148,28 +139,28 @@ void frmListMaker::CreateControls() {
     lblCurList->setBuddy(lstCurList);
     lstCurList->setAccessibleName("Current List");
     lblAllItems->setBuddy(lstAllItems);
-    cmdAttach = button("cmdAttach", "Attach Item(s)");
-    cmdRemove = button("cmdRemove", "Remove Item(s)");
-    cmdUp = button("cmdUp", "");
+    cmdAttach = NamedButton(this, "cmdAttach", "Attach Item(s)");
+    cmdRemove = NamedButton(this, "cmdRemove", "Remove Item(s)");
+    cmdUp = NamedButton(this, "cmdUp", "");
     cmdUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     cmdUp->setToolTip("Move the selected entries up");
     cmdUp->setAccessibleName("Move Up");
     cmdUp->setAccessibleDescription(cmdUp->toolTip());
-    cmdDn = button("cmdDn", "");
+    cmdDn = NamedButton(this, "cmdDn", "");
     cmdDn->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     cmdDn->setToolTip("Move the selected entries down");
     cmdDn->setAccessibleName("Move Down");
     cmdDn->setAccessibleDescription(cmdDn->toolTip());
-    cmdSort = button("cmdSort", "Sort List");
-    cmdRSort = button("cmdRSort", "R-Sort List");
+    cmdSort = NamedButton(this, "cmdSort", "Sort List");
+    cmdRSort = NamedButton(this, "cmdRSort", "R-Sort List");
     cmdRSort->setAccessibleName("Sort List in Reverse");
     // Each "Select All" stands below its list; read aloud, it names the list.
-    cmdCurrentSelectAll = button("cmdCurrentSelectAll", "Select All");
+    cmdCurrentSelectAll = NamedButton(this, "cmdCurrentSelectAll", "Select All");
     cmdCurrentSelectAll->setAccessibleName("Select All of Current List");
-    cmdAllSelectAll = button("cmdAllSelectAll", "Select All");
+    cmdAllSelectAll = NamedButton(this, "cmdAllSelectAll", "Select All");
     cmdAllSelectAll->setAccessibleName("Select All Available Items");
-    cmdDone = button("cmdDone", "&Done");
-    cmdCancel = button("cmdCancel", "&Cancel");
+    cmdDone = NamedButton(this, "cmdDone", "&Done");
+    cmdCancel = NamedButton(this, "cmdCancel", "&Cancel");
 
     statusBar = new QStatusBar(this);
     statusBar->setObjectName("statusBar");

@@ -13,6 +13,7 @@
 #include "FontSamples.h"
 #include "Fonts.h"
 #include "ItemPanes.h"
+#include "NamedControls.h"
 #include "SpreadGrid.h"
 #include "StringRoutines.h"
 #include "TargetApps.h"
@@ -66,37 +67,24 @@ MainControls::MainControls(QMainWindow& window, EditSession& session)
     central->setObjectName("central");
     window.setCentralWidget(central);
 
-    auto label = [this](const char* name, const QString& text) {
-        auto* widget = new QLabel(text, central);
-        widget->setObjectName(name);
-        return widget;
-    };
-    auto button = [this](const char* name, const QString& text) {
-        auto* widget = new QPushButton(text, central);
-        widget->setObjectName(name);
-        return widget;
-    };
-    auto lineEdit = [this](const char* name, int maxLength) {
-        auto* widget = new QLineEdit(central);
-        widget->setObjectName(name);
-        widget->setMaxLength(maxLength);
-        SetOneLineBoxKeys(widget);
-        RefuseNulCharacters(widget);
-        return widget;
+    const auto lineEdit = [this](const char* name, int maxLength) {
+        QLineEdit* box = OneLineBox(central, name);
+        box->setMaxLength(maxLength);
+        return box;
     };
 
     // Controls are made in the order of the Tab key.
-    lblMainDetailBack = label("lblMainDetailBack", "");
-    lblMainListBack = label("lblMainListBack", "");
-    QLabel* lblVellixName = label("lblVellixName", "Vellix Title:");
+    lblMainDetailBack = NamedLabel(central, "lblMainDetailBack", "");
+    lblMainListBack = NamedLabel(central, "lblMainListBack", "");
+    QLabel* lblVellixName = NamedLabel(central, "lblVellixName", "Vellix Title:");
     txtVellixName = lineEdit("txtVellixName", 49);
-    QLabel* lblInternalInfoName = label("lblInternalInfoName", "Vellix ID:");
+    QLabel* lblInternalInfoName = NamedLabel(central, "lblInternalInfoName", "Vellix ID:");
     txtInternalInfoName = lineEdit("txtInternalInfoName", 31);
     lblVellixName->setBuddy(txtVellixName);
     lblInternalInfoName->setBuddy(txtInternalInfoName);
-    QLabel* lblApplication = label("lblApplication", "Application:");
-    lblAppType = label("lblAppType", "");
-    cmdChangeApp = button("cmdChangeApp", "Change...");
+    QLabel* lblApplication = NamedLabel(central, "lblApplication", "Application:");
+    lblAppType = NamedLabel(central, "lblAppType", "");
+    cmdChangeApp = NamedButton(central, "cmdChangeApp", "Change...");
 
     // The find box comes before the list it searches.
     txtFind = new QLineEdit(central);
@@ -128,11 +116,11 @@ MainControls::MainControls(QMainWindow& window, EditSession& session)
     grdVellixItems->SetText(1, 0, "Kind");
     grdVellixItems->SetText(2, 0, "Name");
 
-    cmdAddList = button("cmdAddList", "&Add...");
-    cmdDeleteInfoItem = button("cmdDeleteInfoItem", "&Delete");
+    cmdAddList = NamedButton(central, "cmdAddList", "&Add...");
+    cmdDeleteInfoItem = NamedButton(central, "cmdDeleteInfoItem", "&Delete");
     auto moveButton = [&](const char* name, QStyle::StandardPixmap arrow, const char* caption,
                           const char* tooltip, const char* keys) {
-        QPushButton* widget = button(name, "");
+        QPushButton* widget = NamedButton(central, name, "");
         widget->setIcon(central->style()->standardIcon(arrow));
         widget->setAccessibleName(caption);
         widget->setToolTip(tooltip);
@@ -143,7 +131,7 @@ MainControls::MainControls(QMainWindow& window, EditSession& session)
         moveButton("cmdUp", QStyle::SP_ArrowUp, "Move Up", "Move the item up (Alt+Up)", "Alt+Up");
     cmdDn = moveButton("cmdDn", QStyle::SP_ArrowDown, "Move Down", "Move the item down (Alt+Down)",
                        "Alt+Down");
-    cmdImport = button("cmdImport", "&Import...");
+    cmdImport = NamedButton(central, "cmdImport", "&Import...");
     fonts = new FontSamples(central);
 
     txtItemName = lineEdit("txtItemName", 49);
@@ -152,8 +140,8 @@ MainControls::MainControls(QMainWindow& window, EditSession& session)
     txtItemName->setFont(NamedFont("Tahoma", 9.75));
     panes = std::make_unique<ItemPanes>(session, central);
     // Back and Contents stand below the pane.
-    cmdBack = button("cmdBack", "&Back");
-    cmdContents = button("cmdContents", "&Contents");
+    cmdBack = NamedButton(central, "cmdBack", "&Back");
+    cmdContents = NamedButton(central, "cmdContents", "&Contents");
     cmdBack->hide();
 
     // The designed places; LayOut adjusts what depends on the window's size.

@@ -21,6 +21,7 @@
 #include "FileDialogs.h"
 #include "Fonts.h"
 #include "Messages.h"
+#include "NamedControls.h"
 #include "PictureLoader.h"
 #include "StringRoutines.h"
 #include "TextCodec.h"
@@ -93,8 +94,7 @@ BitmapPane::BitmapPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, p
     setAccessibleName("Bitmap item");
 
     auto label = [this](const char* name, const QString& text, int left, int top) {
-        auto* widget = new QLabel(text, this);
-        widget->setObjectName(name);
+        QLabel* widget = NamedLabel(this, name, text);
         widget->setFont(NamedFont("Tahoma", 9.75, false));
         widget->setGeometry(left, top, kLoadLeft - kValueLabelLeft - 4, kLabelRowHeight);
         return widget;
@@ -106,8 +106,7 @@ BitmapPane::BitmapPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, p
     lblBMPWidth = label("lblBMPWidth", "", kValueLabelLeft, kLabelRowHeight);
 
     auto button = [this](const char* name, const QString& text) {
-        auto* widget = new QPushButton(text, this);
-        widget->setObjectName(name);
+        QPushButton* widget = NamedButton(this, name, text);
         widget->setFont(NamedFont("Tahoma", 8.25, true));
         return widget;
     };

@@ -18,6 +18,7 @@
 #include "CommandGuard.h"
 #include "Fonts.h"
 #include "Messages.h"
+#include "NamedControls.h"
 #include "StringRoutines.h"
 #include "TextBoxes.h"
 #include "TextCodec.h"
@@ -105,16 +106,12 @@ StockPane::StockPane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, par
         return widget;
     };
     auto lineEdit = [](QWidget* on, const char* name, const QFont& font) {
-        auto* widget = new QLineEdit(on);
-        widget->setObjectName(name);
+        QLineEdit* widget = OneLineBox(on, name);
         widget->setFont(font);
-        SetOneLineBoxKeys(widget);
-        RefuseNulCharacters(widget);
         return widget;
     };
     auto button = [](QWidget* on, const char* name, const QString& text, const QFont& font) {
-        auto* widget = new QPushButton(text, on);
-        widget->setObjectName(name);
+        QPushButton* widget = NamedButton(on, name, text);
         widget->setFont(font);
         return widget;
     };

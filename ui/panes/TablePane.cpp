@@ -9,6 +9,7 @@
 
 #include "CommandGuard.h"
 #include "Messages.h"
+#include "NamedControls.h"
 #include "SpreadGrid.h"
 #include "StringLists.h"
 #include "StringRoutines.h"
@@ -106,13 +107,9 @@ class BulkChange {
 
 TablePane::TablePane(ItemEditor& editor, QWidget* parent) : ItemPane(editor, parent) {
     setObjectName("picTable");
+    // Enter in either box reformats, as the button does.
     auto box = [this](const char* name) {
-        auto* widget = new QLineEdit(this);
-        widget->setObjectName(name);
-        RefuseNulCharacters(widget);
-        // Enter in either box reformats, as the button does.
-        SetOneLineBoxKeys(widget, [this] { RunCommand([this] { cmdTableChange_Click(); }); });
-        return widget;
+        return OneLineBox(this, name, [this] { RunCommand([this] { cmdTableChange_Click(); }); });
     };
     lblCols = new QLabel("# Cols:", this);
     lblCols->setObjectName("lblCols");
