@@ -5,8 +5,16 @@
 #include <QValidator>
 #include <functional>
 
+#include "ComRoutines.h"
+
 class QLineEdit;
 class QWidget;
+
+// The most characters a name box takes: its file field keeps one byte for the
+// closing NUL. An item's name (the database's title is the name of item 0),
+// and the database's ID.
+inline constexpr int kMaxItemNameLength = static_cast<int>(kItemNameWidth) - 1;
+inline constexpr int kMaxDatabaseIdLength = static_cast<int>(kDatabaseNameWidth) - 1;
 
 // A NUL ends every string field of the file, so no box lets one in: typed,
 // pasted or dropped, it is dropped and the rest of the text is kept.

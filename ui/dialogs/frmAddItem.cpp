@@ -12,10 +12,6 @@
 #include "TextBoxes.h"
 #include "clsVellixItem.h"
 
-namespace {
-constexpr int kMaxNameLength = 49;
-}  // namespace
-
 frmAddItem::frmAddItem(QWidget* parent) : QDialog(parent) {
     PrepareDialog(this, "frmAddItem", "Vellix Editor - Add Item", parent);
 
@@ -29,7 +25,7 @@ frmAddItem::frmAddItem(QWidget* parent) : QDialog(parent) {
     lblCurList->setBuddy(lstItemTypes);
     Label1 = NamedLabel(this, "Label1", "Name:");
     txtItemName = OneLineBox(this, "txtItemName", [this] { cmdDone_Click(); });
-    txtItemName->setMaxLength(kMaxNameLength);
+    txtItemName->setMaxLength(kMaxItemNameLength);
     Label1->setBuddy(txtItemName);
     cmdDone = NamedButton(this, "cmdDone", "&Done");
     cmdCancel = NamedButton(this, "cmdCancel", "&Cancel");

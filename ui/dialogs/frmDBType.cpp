@@ -17,17 +17,13 @@
 #include "TextBoxes.h"
 #include "TextCodec.h"
 
-namespace {
-constexpr int kMaxTitleLength = 49;
-}  // namespace
-
 frmDBType::frmDBType(QWidget* parent) : QDialog(parent) {
     // The close box is the only other way out: it leaves the choice unmade.
     PrepareDialog(this, "frmDBType", "Vellix Editor - Select Target App", parent);
 
     Label1 = NamedLabel(this, "Label1", "Name:");
     txtItemName = OneLineBox(this, "txtItemName", [this] { cmdDone_Click(); });
-    txtItemName->setMaxLength(kMaxTitleLength);
+    txtItemName->setMaxLength(kMaxItemNameLength);
     Label1->setBuddy(txtItemName);
     lblCurList = NamedLabel(this, "lblCurList", "Available target applications:");
     lstItemTypes = new QListWidget(this);

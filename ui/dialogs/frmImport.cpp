@@ -14,7 +14,6 @@
 #include "TextBoxes.h"
 
 namespace {
-constexpr int kMaxNameLength = 49;
 // Indexed by kind code.
 constexpr const char* kKindCaptions[] = {"&List", "&Text", "&Bitmap", "T&able", "&Stock"};
 }  // namespace
@@ -25,7 +24,7 @@ frmImport::frmImport(QWidget* parent) : QDialog(parent) {
     Label17_1 = NamedLabel(this, "Label17_1", "Name of Vellix Item to Import:");
     // Enter in the name box moves on to the kinds, as Tab does.
     txtItemName = OneLineBox(this, "txtItemName");
-    txtItemName->setMaxLength(kMaxNameLength);
+    txtItemName->setMaxLength(kMaxItemNameLength);
     Label17_1->setBuddy(txtItemName);
     Label17 = NamedLabel(this, "Label17", "Select Type of Vellix Item to Import:");
     // The kinds are one group, headed by the caption above them.

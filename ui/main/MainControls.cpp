@@ -77,9 +77,9 @@ MainControls::MainControls(QMainWindow& window, EditSession& session)
     lblMainDetailBack = NamedLabel(central, "lblMainDetailBack", "");
     lblMainListBack = NamedLabel(central, "lblMainListBack", "");
     QLabel* lblVellixName = NamedLabel(central, "lblVellixName", "Vellix Title:");
-    txtVellixName = lineEdit("txtVellixName", 49);
+    txtVellixName = lineEdit("txtVellixName", kMaxItemNameLength);
     QLabel* lblInternalInfoName = NamedLabel(central, "lblInternalInfoName", "Vellix ID:");
-    txtInternalInfoName = lineEdit("txtInternalInfoName", 31);
+    txtInternalInfoName = lineEdit("txtInternalInfoName", kMaxDatabaseIdLength);
     lblVellixName->setBuddy(txtVellixName);
     lblInternalInfoName->setBuddy(txtInternalInfoName);
     QLabel* lblApplication = NamedLabel(central, "lblApplication", "Application:");
@@ -134,7 +134,7 @@ MainControls::MainControls(QMainWindow& window, EditSession& session)
     cmdImport = NamedButton(central, "cmdImport", "&Import...");
     fonts = new FontSamples(central);
 
-    txtItemName = lineEdit("txtItemName", 49);
+    txtItemName = lineEdit("txtItemName", kMaxItemNameLength);
     txtItemName->setAlignment(Qt::AlignCenter);
     txtItemName->setAccessibleName("Item name");
     txtItemName->setFont(NamedFont("Tahoma", 9.75));
